@@ -1,0 +1,18 @@
+// Time services: delay, time of day, date. The clock is the backend's (real or virtual).
+#pragma once
+
+#include <cstdint>
+
+struct TimeOfDay {
+  std::uint16_t hour, minute, second, hundredths;
+};
+struct CalendarDate {
+  std::uint16_t year, month, day, weekday;  // weekday 0 = Sunday
+};
+
+void Delay(unsigned ms);   // waits that many milliseconds
+TimeOfDay GetTime();       // also a look at the input for scripted runs
+CalendarDate GetDate();
+
+// Milliseconds since the run started, on the backend's clock (no input look).
+double RunMilliseconds();

@@ -1,0 +1,19 @@
+// Halt with an exit code, through the exit-procedure chain. Halt throws a
+// ProgramHalt that main turns into the exit status, so tests can observe it.
+#pragma once
+
+struct ProgramHalt {
+  int code;
+};
+
+// A scripted run whose input is used up: ends at once with exit code 3,
+// without running the exit procedure.
+struct ScriptEnded {};
+
+using ExitProcType = void (*)();
+extern ExitProcType ExitProc;  // the installed exit procedure, or nullptr
+extern int ExitCode;           // the code being halted with
+
+[[noreturn]] void Halt(int code);
+// A failed run-time check (range, index): halts with its error number (201 etc.).
+[[noreturn]] void RunError(int code);

@@ -1,0 +1,32 @@
+// The platform's command-line options (they only choose the platform).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+
+struct PlatformOptions {
+  bool headless = false;
+  std::string script;       // empty: no script
+  std::string clock;        // "YYYY-MM-DD HH:MM:SS.CC"; empty: the host's local time
+  Adapter adapter = Adapter::VGA;
+  std::string shots = ".";
+  std::string trace;        // empty: no trace
+  std::string soundLog;     // empty: no sound log
+  long heapLimit = -1;      // -1: default size
+  bool noMouse = false;
+  int ticksPerSecond = 200;
+  bool fullscreen = false;
+  bool help = false;
+  bool version = false;
+};
+
+// Parses argv; on failure returns nullopt and sets error to a one-line message.
+std::optional<PlatformOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::string OptionsHelpText();
+
+// The options in force for this run (set by main, read by the platform).
+const PlatformOptions& CurrentOptions();
+void SetCurrentOptions(const PlatformOptions& options);

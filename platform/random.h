@@ -1,0 +1,8 @@
+// The random generator: 32-bit linear congruential, state * 134775813 + 1.
+#pragma once
+
+#include <cstdint>
+
+extern std::uint32_t RandSeed;
+int Random(int n);   // 0 .. n-1 from the new state's high 16 bits
+void Randomize();    // seed from the time of day

@@ -1,0 +1,5 @@
+// The PC speaker: one square-wave voice.
+#pragma once
+
+void ToneOn(int hz);  // continuous tone until ToneOff; 18 Hz or less leaves the speaker as it was
+void ToneOff();

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds PRALLINO (installing missing build dependencies) and starts it.
+# Arguments are passed to the game, e.g. ./run.sh --fullscreen
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)" --target prallino
+exec build/prallino "$@"
