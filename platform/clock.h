@@ -16,3 +16,7 @@ CalendarDate GetDate();
 
 // Milliseconds since the run started, on the backend's clock (no input look).
 double RunMilliseconds();
+
+// Waiting, as the game's loops do it (the backend pumps input and presents the screen):
+void Pace();  // once per pass of the game loop: the next tick slot
+void Idle();  // once per pass of any loop that waits for the player: about 1 ms

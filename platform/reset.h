@@ -1,0 +1,10 @@
+// Puts the whole platform back to its start-up state with the given options,
+// installing the headless backend (tests) unless a backend is passed.
+#pragma once
+
+#include <memory>
+
+#include "platform/backend.h"
+#include "platform/options.h"
+
+void ResetPlatform(const PlatformOptions& options, std::unique_ptr<Backend> backend = nullptr);
