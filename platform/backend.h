@@ -43,3 +43,11 @@ std::unique_ptr<Backend> MakeSdlBackend(int ticksPerSecond, bool fullscreen);
 // Every look at the input (key available, key read, mouse read, time of day)
 // goes through here: the backend pumps and the script runs its due lines.
 void LookAtInput();
+
+// A request to end the program as the emergency stop does (window closed,
+// SIGTERM, SIGHUP). The program sets the handler; the next look at the input
+// calls it. Safe to call from a signal handler.
+void RequestQuit();
+void SetQuitHandler(void (*handler)());
+// Ctrl-Break / SIGINT: the next key read ends the program with 255. Signal-safe.
+void RequestBreak();

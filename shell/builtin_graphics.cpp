@@ -1,0 +1,40 @@
+#include "shell/builtin_graphics.h"
+
+#include <string>
+
+#include "platform/fonts.h"
+#include "platform/graphics.h"
+#include "platform/halt.h"
+#include "platform/text_output.h"
+
+namespace {
+
+struct Resource {
+  const char* name;
+  bool isDriver;
+  const void* image;
+};
+
+}  // namespace
+
+void RegisterBuiltInGraphics() {
+  const Resource resources[] = {
+      {"EGA/VGA", true, BuiltInDriverImage(BuiltInDriver::EgaVga)},
+      {"CGA", true, BuiltInDriverImage(BuiltInDriver::Cga)},
+      {"Small", false, BuiltInFontImage(SmallFont)},
+      {"Triplex", false, BuiltInFontImage(TriplexFont)},
+      {"SansSerif", false, BuiltInFontImage(SansSerifFont)},
+  };
+  for (const Resource& r : resources) {
+    const int result = r.isDriver ? registerbgidriver(r.image) : registerbgifont(r.image);
+    if (result < 0) ReportGraphicsRegistrationFailure(r.name);
+  }
+}
+
+void ReportGraphicsRegistrationFailure(std::string_view name) {
+  std::string line(name);
+  line += ": ";
+  line += grapherrormsg(graphresult());
+  WriteLn(line);
+  Halt(1);
+}

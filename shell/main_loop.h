@@ -1,0 +1,11 @@
+// The main control loop: start-up, attract loop, game loop, the questions
+// between games and the normal end.
+#pragma once
+
+#include <string>
+
+extern std::string VersionLabel;
+
+void RunProgram();  // never returns: every end halts
+void FinishGame();  // enters the result, saves the file and shows the list
+void ResetMainLoopState();

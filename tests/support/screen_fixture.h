@@ -1,0 +1,20 @@
+// Test start-up: the whole platform headless, the built-in graphics registered
+// and the graphics screen open on the given adapter.
+#pragma once
+
+#include "platform/graphics.h"
+#include "platform/options.h"
+#include "platform/reset.h"
+#include "screen/geometry.h"
+#include "shell/builtin_graphics.h"
+
+inline void StartHeadlessScreen(Adapter adapter = Adapter::EGA) {
+  PlatformOptions options;
+  options.headless = true;
+  options.adapter = adapter;
+  options.clock = "1991-03-05 09:05:07.00";
+  ResetPlatform(options);
+  ResetGeometry();
+  RegisterBuiltInGraphics();
+  InitGraphics();
+}
