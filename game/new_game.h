@@ -1,0 +1,8 @@
+// The start of a game: ball-speed menu, reset of the game records, playfield,
+// spare-ball markers and paddle.
+#pragma once
+
+// Runs the ball-speed menu, resets the records and draws a fresh game screen.
+void NewGame();
+// Draws one marker per spare ball in the status panel.
+void DrawBallMarkers();
