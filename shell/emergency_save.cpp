@@ -1,0 +1,3 @@
+#include "shell/emergency_save.h"
+
+bool SaveResultsAtEmergencyStop() { return true; }
