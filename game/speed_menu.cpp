@@ -1,0 +1,107 @@
+#include "game/speed_menu.h"
+
+#include "game/records.h"
+#include "mouse/mouse.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "screen/choice.h"
+#include "screen/geometry.h"
+#include "screen/question.h"
+#include "screen/windows.h"
+#include "shell/exit.h"
+
+std::uint8_t SpeedMenuKey = 0;
+
+namespace {
+
+CheckedArray<SpeedChoice, 1, 8> MakeSpeedChoices() {
+  CheckedArray<SpeedChoice, 1, 8> lines;
+  lines[1] = {"100 %", 0, 10};
+  lines[2] = {" 60 %", 1, 10};
+  lines[3] = {" 30 %", 2, 10};
+  lines[4] = {" 16 %", 4, 8};
+  lines[5] = {"  8 %", 8, 6};
+  lines[6] = {"  4 %", 15, 4};
+  lines[7] = {"  2 %", 30, 2};
+  lines[8] = {"  1 %", 50, 0};
+  return lines;
+}
+
+constexpr std::uint8_t kEnter = 13, kEscape = 27;
+
+std::uint8_t UpCase(std::uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+const CheckedArray<SpeedChoice, 1, 8> SpeedChoices = MakeSpeedChoices();
+
+void ChooseBallSpeed() {
+  // 1.-2.
+  BallDelay = 0;
+  SpeedWindow(true);
+
+  // 3.
+  MouseStepX = 50;
+  MouseStepY = 50;
+  AskAgain = false;
+  ChoiceSet = 2;
+  SpeedItem = 1;
+
+  // 4. Frame texts in the window's yellow.
+  line(FixedGridX(0), FixedGridY(5), FixedGridX(11), FixedGridY(5));
+  outtextxy(FixedGridX(1), FixedGridY(3), "Ballspeed");
+  for (int i = 1; i <= 8; ++i) {
+    outtextxy(FixedGridX(3), FixedGridY(static_cast<std::uint16_t>(6 + 2 * i)), SpeedChoices[i].text);
+  }
+
+  // 5.
+  HighlightSpeedItem();
+
+  // 6. The current mouse position is the reference for later moves.
+  MouseReset();
+  MouseInit();
+  MouseRead(MouseLastX, MouseLastY, MouseButtons);
+
+  // 7. One key at a time; an extended key arrives as 0, then its scan code.
+  for (;;) {
+    MousePoll();
+    if (KeyPressed() || MouseEvent) {
+      SpeedMenuKey = MouseEvent ? MouseKey : ReadKey();
+
+      if (UpCase(SpeedMenuKey) == 'Q') EmergencyStop();
+      if (SpeedMenuKey == 'P') {
+        PlainSpeedItem();
+        ++SpeedItem;
+        if (SpeedItem == 9) SpeedItem = 1;
+        HighlightSpeedItem();
+      }
+      if (SpeedMenuKey == 'H') {
+        PlainSpeedItem();
+        --SpeedItem;
+        if (SpeedItem == 0) SpeedItem = 8;
+        HighlightSpeedItem();
+      }
+      if (SpeedMenuKey == kEnter) {
+        const SpeedChoice& chosen = SpeedChoices[SpeedItem];
+        BallDelay = chosen.ballDelay;
+        StarsInPlay = chosen.starsInPlay;
+        PointsFactor = static_cast<double>(51 - BallDelay) / 50.0;
+        SpeedLevel = static_cast<double>(SpeedItem);
+      }
+      if (SpeedMenuKey == kEscape) AskAgain = true;
+    }
+    if (SpeedMenuKey == 'z' || SpeedMenuKey == 'Z' || SpeedMenuKey == kEnter || AskAgain) break;
+    Idle();
+  }
+
+  // 8.
+  SpeedMenuKey = 0;
+  MouseStepX = 1;
+  MouseStepY = 1;
+  SpeedWindow(false);
+}
+
+void ResetSpeedMenu() { SpeedMenuKey = 0; }

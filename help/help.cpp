@@ -1,0 +1,110 @@
+#include "help/help.h"
+
+#include "mouse/mouse.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "screen/choice.h"
+#include "screen/geometry.h"
+#include "screen/settings.h"
+#include "screen/windows.h"
+#include "shell/exit.h"
+
+std::int16_t HelpPage = 0;
+std::int16_t ShownPage = 0;
+std::uint8_t HelpKey = 0;
+
+namespace {
+
+constexpr std::uint8_t kEscape = 27, kPageUp = 73, kPageDown = 81;
+constexpr std::uint8_t kEnter = 13;
+constexpr int kPages = 4;
+constexpr int kLinesPerPage = 13;
+
+std::uint8_t UpCase(std::uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
+}
+
+void SeparatorLine(std::uint16_t row) { line(FixedGridX(0), FixedGridY(row), FixedGridX(62), FixedGridY(row)); }
+
+// Clears the title strip and the body and draws page p.
+void DrawPage(int p) {
+  setfillstyle(SolidFill, 2);
+  bar(FixedGridX(1), FixedGridY(5), FixedGridX(61), FixedGridY(7));
+  bar(FixedGridX(1), FixedGridY(9), FixedGridX(61), FixedGridY(35));
+  outtextxy(FixedGridX(2), FixedGridY(6), HelpText[p]);
+  for (int l = 1; l <= kLinesPerPage; ++l) {
+    outtextxy(FixedGridX(2), FixedGridY(static_cast<std::uint16_t>(2 * l + 8)),
+              HelpText[kPages + kLinesPerPage * (p - 1) + l]);
+  }
+}
+
+}  // namespace
+
+void HelpScreen() {
+  // 1.-2.
+  SaveGraphSettings();
+  HelpWindow(true);
+  ShowHelp();
+
+  // 3. Fresh mouse reference.
+  MouseInit();
+  MouseRead(MouseLastX, MouseLastY, MouseButtons);
+  MouseKey = 0;
+
+  // 4. Wait for a key or a click.
+  for (;;) {
+    MousePoll();
+    if (KeyPressed() || MouseKey == kEnter || MouseKey == kEscape) break;
+    Idle();
+  }
+
+  // 5. The last waiting key counts; Q (or PgDn) now stops the program.
+  LastKey = 0;
+  while (KeyPressed()) LastKey = ReadKey();
+  if (UpCase(LastKey) == 'Q') EmergencyStop();
+
+  // 6.-7.
+  LastKey = 0;
+  MouseKey = 0;
+  HelpWindow(false);
+  RestoreGraphSettings();
+}
+
+void ShowHelp() {
+  // 1.-3.
+  ShownPage = 0;
+  HelpPage = 1;
+  settextjustify(LeftText, CenterText);
+  settextstyle(DefaultFont, HorizDir, 1);
+  SeparatorLine(4);
+  SeparatorLine(8);
+  SeparatorLine(36);
+  outtextxy(FixedGridX(25), FixedGridY(2), "H I L F E");
+  outtextxy(FixedGridX(2), FixedGridY(38),
+            "2*ESC = zur\x81" "ck zum Spiel               PgDn/PgUp = bl\x84ttern");
+
+  // 4. Page until ESC; Q and I share the codes of PgDn and PgUp.
+  HelpKey = 0;
+  do {
+    if (HelpKey == kPageDown) ++HelpPage;
+    if (HelpKey == kPageUp) --HelpPage;
+    if (HelpPage < 1) HelpPage = kPages;
+    if (HelpPage > kPages) HelpPage = 1;
+    if (HelpPage != ShownPage) {
+      ShownPage = HelpPage;
+      DrawPage(ShownPage);
+    }
+    HelpKey = ReadKey();
+    if (HelpKey == 0) HelpKey = ReadKey();
+  } while (HelpKey != kEscape);
+
+  // 5.
+  HelpKey = 0;
+}
+
+void ResetHelp() {
+  HelpPage = 0;
+  ShownPage = 0;
+  HelpKey = 0;
+}

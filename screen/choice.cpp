@@ -1,0 +1,113 @@
+#include "screen/choice.h"
+
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "screen/geometry.h"
+#include "shell/exit.h"
+
+std::int16_t ChoiceSet = 0;
+std::int16_t SpeedItem = 0;
+std::int16_t ChoiceItem = 0;
+std::uint8_t LastKey = 0;
+
+namespace {
+
+// One built-in button: position in grid units of the window's drawing area.
+struct ChoiceButton {
+  std::string_view text;
+  std::uint16_t column, row, width;
+};
+
+// The ball-speed lines; line i lies at row 2i + 5.
+constexpr ChoiceButton kSpeedButtons[8] = {
+    {"100 %", 2, 7, 7},  {" 60 %", 2, 9, 7},  {" 30 %", 2, 11, 7}, {" 16 %", 2, 13, 7},
+    {"  8 %", 2, 15, 7}, {"  4 %", 2, 17, 7}, {"  2 %", 2, 19, 7}, {"  1 %", 2, 21, 7},
+};
+
+constexpr ChoiceButton kYesNoButtons[2] = {
+    {" (J)a", 1, 3, 8},
+    {"(N)ein", 15, 3, 8},
+};
+
+constexpr std::uint8_t kKeyUp = 72, kKeyLeft = 75, kKeyRight = 77, kKeyDown = 80;
+
+std::uint8_t UpCase(std::uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
+}
+
+void DrawButton(const ChoiceButton& b, std::uint16_t textColour, std::uint16_t fillColour) {
+  DrawChoiceButton(b.column, b.row, b.width, textColour, fillColour, b.text);
+}
+
+}  // namespace
+
+void DrawChoiceButton(std::uint16_t column, std::uint16_t row, std::uint16_t width,
+                      std::uint16_t textColour, std::uint16_t fillColour, std::string_view text) {
+  settextjustify(LeftText, CenterText);
+  settextstyle(DefaultFont, HorizDir, 1);
+  setfillstyle(SolidFill, fillColour);
+  bar(FixedGridX(column) + 1, FixedGridY(row), FixedGridX(static_cast<std::uint16_t>(column + width)) - 3,
+      FixedGridY(static_cast<std::uint16_t>(row + 2)));
+  setcolor(textColour);
+  outtextxy(FixedGridX(static_cast<std::uint16_t>(column + 1)),
+            FixedGridY(static_cast<std::uint16_t>(row + 1)), text);
+}
+
+void DrawChoiceItem(std::uint16_t textColour, std::uint16_t fillColour) {
+  if (ChoiceSet == 2) {
+    if (SpeedItem >= 1 && SpeedItem <= 8) DrawButton(kSpeedButtons[SpeedItem - 1], textColour, fillColour);
+  } else if (ChoiceSet == 999) {
+    if (ChoiceItem >= 1 && ChoiceItem <= 2) DrawButton(kYesNoButtons[ChoiceItem - 1], textColour, fillColour);
+  }
+}
+
+void HighlightSpeedItem() { DrawChoiceItem(1, 13); }
+
+void PlainSpeedItem() {
+  if (ChoiceSet == 2) DrawChoiceItem(14, 3);
+}
+
+void StepChoice(std::uint16_t limit, std::uint16_t plainText, std::uint16_t plainFill,
+                std::uint16_t highText, std::uint16_t highFill, bool readKey, bool keyGiven,
+                bool vertical) {
+  // 1. The key to handle.
+  if (!keyGiven) {
+    if (readKey) {
+      LastKey = ReadKey();
+      if (LastKey == 0) LastKey = ReadKey();
+    } else {
+      LastKey = kKeyDown;
+    }
+  }
+
+  // 2. Emergency stop (PgDn shares the code of "Q").
+  if (UpCase(LastKey) == 'Q') EmergencyStop();
+
+  const int last = static_cast<int>(limit) - 1;
+  // 3. Forward step, wrapping to the first item.
+  if ((LastKey == kKeyDown && vertical) || (LastKey == kKeyRight && !vertical)) {
+    DrawChoiceItem(plainText, plainFill);
+    int item = ChoiceItem + 1;
+    if (item >= static_cast<int>(limit)) item = 1;
+    ChoiceItem = static_cast<std::int16_t>(item);
+    DrawChoiceItem(highText, highFill);
+    LastKey = 0;
+  }
+  // 4. Backward step, wrapping to the last item.
+  if ((LastKey == kKeyUp && vertical) || (LastKey == kKeyLeft && !vertical)) {
+    DrawChoiceItem(plainText, plainFill);
+    int item = ChoiceItem - 1;
+    if (item <= 0) item = last;
+    ChoiceItem = static_cast<std::int16_t>(item);
+    DrawChoiceItem(highText, highFill);
+    LastKey = 0;
+  }
+  // 5. Anything else stays in LastKey for the caller.
+}
+
+void ResetChoiceState() {
+  ChoiceSet = 0;
+  SpeedItem = 0;
+  ChoiceItem = 0;
+  LastKey = 0;
+}

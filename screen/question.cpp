@@ -1,0 +1,95 @@
+#include "screen/question.h"
+
+#include <cstdint>
+
+#include "mouse/mouse.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "screen/choice.h"
+#include "screen/geometry.h"
+#include "screen/settings.h"
+#include "screen/windows.h"
+
+bool AskAgain = false;
+
+namespace {
+
+constexpr std::uint8_t kEnter = 13, kEscape = 27;
+
+std::uint8_t UpCase(std::uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+void AskYesNo(std::string prompt, bool& answer) {
+  // 1. Window.
+  SaveGraphSettings();
+  QuestionWindow(true);
+
+  // 2.-3. Box state; the surrounding choice list is kept.
+  AskAgain = false;
+  MouseStepX = 50;
+  MouseStepY = 50;
+  const std::int16_t savedChoiceSet = ChoiceSet;
+  const std::int16_t savedChoiceItem = ChoiceItem;
+  ChoiceSet = 999;
+
+  // 4. Separator, prompt and hint in the frame colour the window left.
+  line(FixedGridX(0), FixedGridY(6), FixedGridX(45), FixedGridY(6));
+  settextjustify(LeftText, CenterText);
+  outtextxy(FixedGridX(1), FixedGridY(2), prompt);
+  outtextxy(FixedGridX(1), FixedGridY(8), "dr\x81" "cken Sie eine Taste");
+
+  // 5. Both buttons plain.
+  ChoiceItem = 1;
+  DrawChoiceItem(15, 8);
+  ChoiceItem = 2;
+  DrawChoiceItem(15, 8);
+
+  // 6. One step down from the first button preselects "(N)ein".
+  ChoiceItem = 1;
+  StepChoice(3, 15, 8, 8, 11, false, false, true);
+
+  // 7. Fresh mouse reference.
+  MouseInit();
+  MouseRead(MouseLastX, MouseLastY, MouseButtons);
+  LastKey = 0;
+  MouseKey = 0;
+
+  // 8. Until J, N, Enter (or left button) or ESC.
+  for (;;) {
+    MousePoll();
+    if (KeyPressed() || MouseEvent) {
+      if (MouseEvent) LastKey = MouseKey;
+      StepChoice(3, 15, 8, 8, 11, true, MouseEvent, false);
+      if (MouseKey == kEnter || LastKey == kEnter) answer = (ChoiceItem == 1);
+      if (MouseKey == kEscape || LastKey == kEscape) {
+        answer = false;
+        AskAgain = true;
+      }
+      if (UpCase(LastKey) == 'J') answer = true;
+      if (UpCase(LastKey) == 'N') answer = false;
+    }
+    if (UpCase(LastKey) == 'J' || UpCase(LastKey) == 'N' || MouseKey == kEnter || LastKey == kEnter ||
+        MouseKey == kEscape || LastKey == kEscape) {
+      break;
+    }
+    Idle();
+  }
+
+  // 9. Put the surrounding state back.
+  ChoiceSet = savedChoiceSet;
+  ChoiceItem = savedChoiceItem;
+  LastKey = 0;
+  MouseKey = 0;
+  MouseStepX = 1;
+  MouseStepY = 1;
+
+  // 10.
+  QuestionWindow(false);
+  RestoreGraphSettings();
+}
+
+void ResetQuestionState() { AskAgain = false; }
