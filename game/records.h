@@ -37,14 +37,14 @@ extern std::int16_t StarsInPlay;   // 0..10
 extern std::int16_t CurrentStar;   // 1..10
 extern std::int16_t StarDivider;
 extern std::int16_t SpawnDivider;
-extern double FallSpeed;
+extern double FallSpeed;  // pixels per star step, set when the paddle is drawn
 
 struct BallState {
   double exactX = 0.0, exactY = 0.0;
   std::int16_t x = 0, y = 0;
   std::int16_t lastX = 0, lastY = 0;
   double vx = 0.0, vy = 0.0;
-  std::int16_t reach = 0;
+  std::int16_t reach = 7;  // the resting ball's (+1, -3) plus 4, before any step
   std::int16_t hitX = 0, hitY = 0;
   std::int16_t stepCounter = 0;
   std::int16_t stepPeriod = 0;
@@ -68,7 +68,7 @@ extern std::int16_t TimeMinutes;
 extern std::int16_t TimeSeconds;
 extern std::int16_t BallsLeft;
 
-// Values of the ball-speed choice.
+// Values of the ball-speed choice; until the first choice those of "100 %".
 extern std::int16_t BallDelay;
 extern double PointsFactor;
 extern double SpeedLevel;

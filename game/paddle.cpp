@@ -1,0 +1,50 @@
+#include "game/paddle.h"
+
+#include "game/flags.h"
+#include "game/records.h"
+#include "mouse/mouse.h"
+#include "platform/graphics.h"
+#include "screen/geometry.h"
+
+void DrawPaddleShape(std::int16_t x, std::int16_t y) {
+  Point points[7];
+  for (int i = 0; i < 7; ++i) points[i] = Point{PaddleShape[i].x + x, PaddleShape[i].y + y};
+  setcolor(12);
+  setfillstyle(SolidFill, 2);
+  fillpoly(7, points);
+}
+
+void ShowPaddle(std::int16_t x, std::int16_t y, bool visible) {
+  if (visible && !Paddle.shown) {
+    // The higher the paddle stands, the faster the stars fall.
+    const int height = static_cast<int>(ScreenMaxY) - y;
+    FallSpeed = height / 50.0 / SpeedLevel;
+    Paddle.shownX = x;
+    Paddle.shownY = y;
+    Paddle.shown = true;
+    DrawPaddleShape(x, y);
+  }
+  if (!visible && Paddle.shown) {
+    Paddle.shown = false;
+    // The bar covers the whole polygon.
+    setfillstyle(SolidFill, 8);
+    bar(Paddle.shownX, Paddle.shownY, Paddle.shownX + 50, Paddle.shownY + 4);
+  }
+}
+
+void MovePaddle(std::int16_t x, std::int16_t y) {
+  ShowPaddle(x, y, false);
+  ShowPaddle(x, y, true);
+}
+
+void PlacePaddle() { ShowPaddle(Paddle.x, Paddle.y, true); }
+
+void StepPaddle() {
+  MouseX = Paddle.x;
+  MouseY = Paddle.y;
+  KeepMouseInField();
+  MovePaddle(MouseX, MouseY);
+  Paddle.x = MouseX;
+  Paddle.y = MouseY;
+  PendingKey = 0;
+}

@@ -1,0 +1,105 @@
+#include "game/playfield.h"
+
+#include "game/records.h"
+#include "mouse/mouse.h"
+#include "platform/graphics.h"
+#include "screen/geometry.h"
+
+namespace {
+// The logo's three quadrilaterals, pixel offsets from its anchor.
+constexpr Point kLogoShape[12] = {
+    {3, 38}, {27, 2}, {81, 18}, {57, 54},   // dark grey
+    {0, 24}, {48, 0}, {84, 32}, {36, 56},   // cyan
+    {12, 48}, {12, 8}, {72, 8}, {72, 48},  // light cyan
+};
+
+void FillQuadrilateral(int first, int ax, int ay, int colour) {
+  Point points[4];
+  for (int i = 0; i < 4; ++i) points[i] = Point{kLogoShape[first + i].x + ax, kLogoShape[first + i].y + ay};
+  setcolor(colour);
+  setfillstyle(SolidFill, colour);
+  fillpoly(4, points);
+}
+
+// The key legend below the credits, one line every two grid rows from row 42.
+constexpr const char* kLegend[9] = {
+    "Cursor = Bewege Schl\x84ger", "ESC    = Pause Ein/Aus", "F1     = Hilfe",
+    "Maus   = Bewege Schl\x84ger", "M      = Maus  Ein/Aus", "Q      = NOT-AUS !",
+    "RET    = Ball Start !!",      "S      = Sound Ein/Aus", "Space  = Ende ?",
+};
+}  // namespace
+
+void DrawPlayfieldAndPanel() {
+  const int FL = FieldLeft;
+  const int FT = FieldTop;
+  auto gx = [](int column) { return static_cast<int>(GridX(static_cast<std::uint16_t>(column))); };
+  auto gy = [](int row) { return static_cast<int>(GridY(static_cast<std::uint16_t>(row))); };
+
+  // 1. The whole screen, wiped. The paddle is gone with it: the next PlacePaddle draws it.
+  SetFullScreenViewport();
+  cleardevice();
+  Paddle.shown = false;
+
+  // 2. Black ground.
+  setcolor(8);
+  setfillstyle(SolidFill, 0);
+  bar(ScreenMinX, ScreenMinY, ScreenMaxX, ScreenMaxY);
+
+  // 3. Outer frame round panel and playfield.
+  rectangle(ScreenMinX, ScreenMinY, gx(FL + 50) + 2, ScreenMaxY);
+
+  // 4. Playfield surface.
+  setfillstyle(SolidFill, 8);
+  bar(gx(FL), gy(FT), gx(FL + 50) - 1, gy(FT + 50) - 3);
+
+  // 5. Playfield frame.
+  rectangle(gx(FL) - 3, gy(FT) - 3, gx(FL + 50) + 2, gy(FT + 50));
+  rectangle(gx(FL), gy(FT), gx(FL + 50) - 1, gy(FT + 50) - 3);
+
+  // 6. Counter labels (the justification is the one the ball-speed menu left).
+  settextstyle(TriplexFont, HorizDir, 2);
+  setcolor(15);
+  outtextxy(gx(2), gy(4), "Restb\x84lle:");
+  outtextxy(gx(2), gy(12), "Restzeit:");
+  outtextxy(gx(2), gy(20), "Score:");
+
+  // 7. Credits.
+  settextstyle(DefaultFont, HorizDir, 1);
+  outtextxy(gx(2), gy(26), "Programm:");
+  outtextxy(gx(2), gy(28), "     V.H.M. 1991");
+
+  // 8. Key legend.
+  for (int i = 0; i < 9; ++i) outtextxy(gx(2), gy(42 + 2 * i), kLegend[i]);
+
+  // 9. Logo.
+  DrawPublisherLogo();
+
+  // 10. Pointer (or current position) to the middle of the screen, then one poll.
+  MouseMoveTo(static_cast<std::int16_t>(ScreenMaxX / 2), static_cast<std::int16_t>(ScreenMaxY / 2));
+  MousePoll();
+}
+
+void DrawPublisherLogo() {
+  const int ax = GridX(9);
+  const int ay = GridY(31);
+
+  // 1.-3. The three quadrilaterals.
+  FillQuadrilateral(0, ax, ay, 8);
+  FillQuadrilateral(4, ax, ay, 3);
+  FillQuadrilateral(8, ax, ay, 11);
+
+  // 4. Black dot with a ring, and a bar beside it.
+  setcolor(0);
+  setfillstyle(SolidFill, 0);
+  pieslice(ax + 40, ay + 30, 0, 360, 4);
+  circle(ax + 40, ay + 30, 6);
+  bar(ax + 50, ay + 28, ax + 67, ay + 32);
+
+  // 5.-6. The lettering.
+  setcolor(12);
+  settextjustify(CenterText, CenterText);
+  settextstyle(DefaultFont, HorizDir, 1);
+  outtextxy(ax + 43, ay + 17, "V.H.M.");
+  settextstyle(SmallFont, HorizDir, 2);
+  outtextxy(ax + 42, ay + 44, "VORNHALM");
+}

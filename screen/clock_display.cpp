@@ -1,0 +1,85 @@
+#include "screen/clock_display.h"
+
+#include <string>
+
+#include "game/flags.h"
+#include "game/records.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "screen/geometry.h"
+#include "screen/settings.h"
+
+std::uint16_t LastSecond = 0;
+
+namespace {
+// A number right-aligned in a field of at least width characters.
+std::string RightAligned(long value, std::size_t width) {
+  std::string text = std::to_string(value);
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+std::string TwoDigits(long value) {
+  std::string text = std::to_string(value);
+  if (text.size() < 2) text.insert(0, 1, '0');
+  return text;
+}
+
+// One half of the remaining time: below 10 (signed) a "0" in front, else right-aligned in 2.
+std::string TimePart(std::int16_t value) {
+  if (value < 10) return "0" + std::to_string(value);
+  return RightAligned(value, 2);
+}
+}  // namespace
+
+std::string TimeOfDayText(std::uint16_t hour, std::uint16_t minute, std::uint16_t second) {
+  return RightAligned(hour, 2) + ":" + TwoDigits(minute) + ":" + TwoDigits(second);
+}
+
+std::string TimeLeftText(std::int16_t minutes, std::int16_t seconds) {
+  std::string text = TimePart(minutes) + ":" + TimePart(seconds);
+  if (text.size() > 5) text.resize(5);
+  return text;
+}
+
+void ClockTick(std::int16_t column, std::int16_t row) {
+  // 1. The time of day.
+  const TimeOfDay now = GetTime();
+
+  // 2. Nothing to do within the same second.
+  if (now.second != LastSecond) {
+    // 3. Before the first game: the time of day at the given grid position.
+    if (!GameStarted) {
+      SaveGraphSettings();
+      settextjustify(LeftText, CenterText);
+      setcolor(14);
+      setfillstyle(SolidFill, 0);
+      const std::string text = TimeOfDayText(now.hour, now.minute, now.second);
+      settextstyle(DefaultFont, HorizDir, 1);
+      bar(GridX(static_cast<std::uint16_t>(column)), GridY(static_cast<std::uint16_t>(row - 1)),
+          GridX(static_cast<std::uint16_t>(column + 10)), GridY(static_cast<std::uint16_t>(row + 1)) - 1);
+      outtextxy(GridX(static_cast<std::uint16_t>(column + 1)), GridY(static_cast<std::uint16_t>(row)), text);
+      RestoreGraphSettings();
+    }
+
+    // 4. During a game: one second less, shown beside "Restzeit:". Draws in the
+    // current viewport and leaves its settings in force.
+    if (!CountdownOff) {
+      settextjustify(LeftText, CenterText);
+      setcolor(14);
+      setfillstyle(SolidFill, 0);
+      TimeLeft = static_cast<std::int16_t>(TimeLeft - 1);
+      TimeMinutes = static_cast<std::int16_t>(TimeLeft / 60);
+      TimeSeconds = static_cast<std::int16_t>(TimeLeft - TimeMinutes * 60);
+      const std::string text = TimeLeftText(TimeMinutes, TimeSeconds);
+      settextstyle(TriplexFont, HorizDir, 2);
+      bar(GridX(14), GridY(11), GridX(22), GridY(14));
+      outtextxy(GridX(16), GridY(12), text);
+    }
+  }
+
+  // 5. Remember the second.
+  LastSecond = now.second;
+}
+
+void ResetClockDisplay() { LastSecond = 0; }

@@ -1,0 +1,178 @@
+#include "shell/trace.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "game/flags.h"
+#include "game/records.h"
+#include "platform/clock.h"
+
+namespace {
+// The trace file and the pass being traced.
+struct TraceState {
+  std::FILE* file = nullptr;
+  long pass = 0;
+  bool waitingAtStart = false;
+};
+TraceState Trace;
+
+// Shortest text that reads back to the same double; JSON has no NaN or infinity.
+void AppendReal(std::string& out, double v) {
+  if (!std::isfinite(v)) {
+    out += "null";
+    return;
+  }
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+  out.append(buffer, result.ptr);
+}
+
+class JsonObject {
+ public:
+  explicit JsonObject(std::string& out) : out_(out) { out_ += '{'; }
+  ~JsonObject() { out_ += '}'; }
+  JsonObject(const JsonObject&) = delete;
+  JsonObject& operator=(const JsonObject&) = delete;
+
+  void Key(const char* name) {
+    if (!first_) out_ += ',';
+    first_ = false;
+    out_ += '"';
+    out_ += name;
+    out_ += "\":";
+  }
+  void Int(const char* name, long v) {
+    Key(name);
+    out_ += std::to_string(v);
+  }
+  void Real(const char* name, double v) {
+    Key(name);
+    AppendReal(out_, v);
+  }
+  void Bool(const char* name, bool v) {
+    Key(name);
+    out_ += v ? "true" : "false";
+  }
+
+ private:
+  std::string& out_;
+  bool first_ = true;
+};
+
+void AppendBall(std::string& out) {
+  JsonObject o(out);
+  o.Real("exactX", Ball.exactX);
+  o.Real("exactY", Ball.exactY);
+  o.Int("x", Ball.x);
+  o.Int("y", Ball.y);
+  o.Int("lastX", Ball.lastX);
+  o.Int("lastY", Ball.lastY);
+  o.Real("vx", Ball.vx);
+  o.Real("vy", Ball.vy);
+  o.Int("reach", Ball.reach);
+  o.Int("hitX", Ball.hitX);
+  o.Int("hitY", Ball.hitY);
+  o.Int("stepCounter", Ball.stepCounter);
+  o.Int("stepPeriod", Ball.stepPeriod);
+  o.Bool("waiting", Ball.waiting);
+  o.Bool("firstDraw", Ball.firstDraw);
+}
+
+void AppendPaddle(std::string& out) {
+  JsonObject o(out);
+  o.Int("x", Paddle.x);
+  o.Int("y", Paddle.y);
+  o.Bool("shown", Paddle.shown);
+  o.Int("shownX", Paddle.shownX);
+  o.Int("shownY", Paddle.shownY);
+}
+
+void AppendStars(std::string& out) {
+  out += '[';
+  for (int k = 1; k <= 10; ++k) {
+    if (k > 1) out += ',';
+    const StarRecord& star = Stars[k];
+    JsonObject o(out);
+    o.Int("active", star.active);
+    o.Int("left", star.left);
+    o.Int("top", star.top);
+    o.Int("right", star.right);
+    o.Int("bottom", star.bottom);
+    o.Real("exactTop", star.exactTop);
+    o.Int("drawnLeft", star.drawnLeft);
+    o.Int("drawnTop", star.drawnTop);
+  }
+  out += ']';
+}
+}  // namespace
+
+void OpenTrace(const std::string& path) {
+  CloseTrace();
+  if (path.empty()) return;
+  Trace.file = std::fopen(path.c_str(), "wb");
+  if (Trace.file == nullptr) std::fprintf(stderr, "prallino: cannot write trace file %s\n", path.c_str());
+}
+
+void BeginTracePass() {
+  ++Trace.pass;
+  Trace.waitingAtStart = Ball.waiting;
+}
+
+void WriteTraceLine() {
+  if (Trace.file == nullptr) return;
+  std::string line = GameRecordsJson();
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), Trace.file);
+  std::fflush(Trace.file);  // a run that ends abnormally keeps every line written so far
+}
+
+std::string GameRecordsJson() {
+  std::string out;
+  out.reserve(2048);
+  {
+    JsonObject o(out);
+    o.Int("pass", Trace.pass);
+    // Whole milliseconds, rounded to the nearest (halves away from zero).
+    o.Int("ms", std::lround(RunMilliseconds()));
+    // Before the first pass of the game loop: the ball as it is now.
+    o.Bool("waiting", Trace.pass > 0 ? Trace.waitingAtStart : Ball.waiting);
+    o.Int("Score", Score);
+    o.Int("SecondScore", SecondScore);
+    o.Int("TimeLeft", TimeLeft);
+    o.Int("TimeMinutes", TimeMinutes);
+    o.Int("TimeSeconds", TimeSeconds);
+    o.Int("BallsLeft", BallsLeft);
+    o.Int("BallDelay", BallDelay);
+    o.Int("StarsInPlay", StarsInPlay);
+    o.Real("PointsFactor", PointsFactor);
+    o.Real("SpeedLevel", SpeedLevel);
+    o.Real("FallSpeed", FallSpeed);
+    o.Int("CurrentStar", CurrentStar);
+    o.Int("StarDivider", StarDivider);
+    o.Int("SpawnDivider", SpawnDivider);
+    o.Bool("SoundOn", SoundOn);
+    o.Bool("MouseOn", MouseOn);
+    o.Int("PendingKey", PendingKey);
+    o.Key("Ball");
+    AppendBall(out);
+    o.Key("Paddle");
+    AppendPaddle(out);
+    o.Key("Stars");
+    AppendStars(out);
+  }
+  return out;
+}
+
+void CloseTrace() {
+  if (Trace.file != nullptr) {
+    std::fclose(Trace.file);
+    Trace.file = nullptr;
+  }
+}
+
+void ResetTrace() {
+  CloseTrace();
+  Trace = TraceState{};
+}
