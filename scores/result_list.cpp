@@ -1,0 +1,107 @@
+// Entering a result into the high-score table and drawing the list of the ten
+// best. Entries 11 to 20 are the list (entry 11 is rank 1); entries 1 to 10 are
+// the second player's list, kept sorted but never shown.
+#include "scores/result_list.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+#include "game/name_entry.h"
+#include "game/records.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "scores/results.h"
+#include "screen/choice.h"
+#include "screen/geometry.h"
+
+std::string DateText;
+bool GameResultPending = false;
+
+namespace {
+
+constexpr int kYellow = 14;
+constexpr int kLightCyan = 11;
+
+// Bubble sort of entries first..last by descending score. Only a strictly smaller
+// score above a larger one exchanges, so equal scores keep their order.
+void SortEntries(int first, int last) {
+  const int passes = last - first;
+  for (int pass = 1; pass <= passes; ++pass) {
+    for (int i = first; i <= last - 1; ++i) {
+      if (ResultTable[i].score.Get() < ResultTable[i + 1].score.Get()) {
+        const ResultEntry swap = ResultTable[i];  // whole entries, all 517 bytes
+        ResultTable[i] = ResultTable[i + 1];
+        ResultTable[i + 1] = swap;
+      }
+    }
+  }
+}
+
+// A number right-aligned in the given width with blanks, as Str(n:width) writes it.
+std::string RightAligned(long value, int width) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%*ld", width, value);
+  return buffer;
+}
+
+}  // namespace
+
+void MakeDateText() {
+  const CalendarDate today = GetDate();
+  DateText = RightAligned(today.day, 2) + "." + RightAligned(today.month, 2) + "." +
+             RightAligned(today.year, 4);
+}
+
+void EnterResult() {
+  MakeDateText();
+  for (int e = 1; e <= ResultEntryCount; ++e) ResultTable[e].isNew = 0;
+
+  // With equal scores the second player's result is the candidate.
+  const bool first = Score > SecondScore;
+  const std::string& name = first ? PlayerName1 : PlayerName2;
+  const std::int32_t score = first ? Score : SecondScore;
+
+  ResultEntry& last = ResultTable[20];
+  if (last.score.Get() <= score) {
+    last.name.Assign(name);
+    last.date.Assign(DateText);
+    last.score.Set(score);
+    last.isNew = 1;
+  }
+
+  SortEntries(1, 10);
+  SortEntries(11, 20);
+  GameResultPending = false;
+}
+
+void EnterPendingResult() {
+  if (GameResultPending) EnterResult();
+}
+
+void ShowResultList() {
+  setcolor(kYellow);
+  settextjustify(LeftText, CenterText);
+  line(FixedGridX(0) + 2, FixedGridY(4), FixedGridX(45) - 2, FixedGridY(4));
+  line(FixedGridX(0) + 2, FixedGridY(26), FixedGridX(45) - 2, FixedGridY(26));
+  outtextxy(FixedGridX(7), FixedGridY(2), "PRALLINO - High-Score Liste");
+  outtextxy(FixedGridX(2), FixedGridY(28), "weiter mit Tastendruck ....");
+
+  for (int rank = 1; rank <= 10; ++rank) {
+    const ResultEntry& entry = ResultTable[rank + 10];
+    const int y = FixedGridY(static_cast<std::uint16_t>(2 * rank + 4));
+    setcolor(entry.isNew == 1 ? kYellow : kLightCyan);
+    outtextxy(FixedGridX(2), y, RightAligned(rank, 2));
+    outtextxy(FixedGridX(5), y, entry.name.Text());
+    outtextxy(FixedGridX(18), y, entry.date.Text());
+    outtextxy(FixedGridX(32), y, RightAligned(entry.score.Get(), 10));
+  }
+
+  WaitForScreenKey();
+  LastKey = 0;
+}
+
+void ResetResultListState() {
+  DateText.clear();
+  GameResultPending = false;
+}

@@ -1,0 +1,147 @@
+// The high-score file: one block of 10340 bytes, read once per run and written
+// after every game. File errors never end the program; they lead to an error
+// screen in the ScoreWindow.
+#include "scores/results.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <type_traits>
+
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/typed_file.h"
+#include "screen/choice.h"
+#include "screen/geometry.h"
+#include "shell/exit.h"
+
+// The memory layout is the file layout.
+static_assert(sizeof(StoredText) == 256);
+static_assert(sizeof(StoredInt32) == 4);
+static_assert(sizeof(ResultEntry) == ResultEntrySize);
+static_assert(offsetof(ResultEntry, name) == 0);
+static_assert(offsetof(ResultEntry, date) == 256);
+static_assert(offsetof(ResultEntry, score) == 512);
+static_assert(offsetof(ResultEntry, isNew) == 516);
+static_assert(sizeof(ResultTableType) == ResultTableSize);
+static_assert(ResultEntryCount * ResultEntrySize == ResultTableSize);
+static_assert(std::is_trivially_copyable_v<ResultTableType>);
+static_assert(std::is_standard_layout_v<ResultEntry>);
+
+ResultTableType ResultTable;
+bool ResultsLoaded = false;
+
+const std::string_view ResultFileName = "PRALLINO.RES";
+const std::string_view ReadErrorMessage = "Fehler beim Lesen von PRALLINO.RES";
+const std::string_view SaveErrorMessage = "Fehler beim Speichern von PRALLINO.RES";
+
+namespace {
+
+constexpr int kBrown = 6;
+constexpr std::uint8_t kEscape = 27;
+
+std::uint8_t UpCase(std::uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+std::string StoredText::Text() const {
+  return std::string(reinterpret_cast<const char*>(chars.data()), length);
+}
+
+void StoredText::Assign(std::string_view s) {
+  const std::size_t n = std::min<std::size_t>(s.size(), chars.size());
+  std::copy_n(reinterpret_cast<const std::uint8_t*>(s.data()), n, chars.begin());
+  length = static_cast<std::uint8_t>(n);
+}
+
+std::int32_t StoredInt32::Get() const {
+  const std::uint32_t u = static_cast<std::uint32_t>(bytes[0]) |
+                          (static_cast<std::uint32_t>(bytes[1]) << 8) |
+                          (static_cast<std::uint32_t>(bytes[2]) << 16) |
+                          (static_cast<std::uint32_t>(bytes[3]) << 24);
+  return static_cast<std::int32_t>(u);
+}
+
+void StoredInt32::Set(std::int32_t value) {
+  const std::uint32_t u = static_cast<std::uint32_t>(value);
+  bytes[0] = static_cast<std::uint8_t>(u & 0xFFu);
+  bytes[1] = static_cast<std::uint8_t>((u >> 8) & 0xFFu);
+  bytes[2] = static_cast<std::uint8_t>((u >> 16) & 0xFFu);
+  bytes[3] = static_cast<std::uint8_t>((u >> 24) & 0xFFu);
+}
+
+void LoadResults() {
+  bool errorShown = false;
+  TypedFile file;
+  Assign(file, std::string(ResultFileName));
+  Reset(file, ResultTableSize);
+  if (IOResult() != 0) {
+    ShowFileError(ReadErrorMessage);
+    errorShown = true;
+  } else {
+    // Read into a buffer first, so a failed read leaves no half of a file in the table.
+    ResultTableType buffer;
+    ReadRecord(file, &buffer);
+    const int readResult = IOResult();
+    Close(file);
+    const int closeResult = IOResult();
+    if (readResult != 0 || closeResult != 0) {
+      ShowFileError(ReadErrorMessage);
+      errorShown = true;
+    } else {
+      ResultTable = buffer;
+      ResultsLoaded = true;
+    }
+  }
+  if (errorShown) ResetResults();
+}
+
+bool WriteResultFile() {
+  TypedFile file;
+  Assign(file, std::string(ResultFileName));
+  Rewrite(file, ResultTableSize);
+  if (IOResult() != 0) return false;
+  WriteRecord(file, &ResultTable);
+  const int writeResult = IOResult();
+  // Closing puts the new file in place of the old one; after a failed write the old one stays.
+  Close(file);
+  const int closeResult = IOResult();
+  return writeResult == 0 && closeResult == 0;
+}
+
+void SaveResults() {
+  if (!WriteResultFile()) ShowFileError(SaveErrorMessage);
+}
+
+void ResetResults() {
+  for (int e = ResultTableType::low(); e <= ResultTableType::high(); ++e) ResultTable[e] = ResultEntry{};
+  ResultsLoaded = true;
+}
+
+void WaitForScreenKey() {
+  LastKey = 0;
+  for (;;) {
+    while (KeyPressed()) LastKey = ReadKey();
+    if (LastKey != 0) break;
+    Idle();
+  }
+  if (UpCase(LastKey) == 'Q') EmergencyStop();
+}
+
+void ShowFileError(std::string_view message) {
+  setfillstyle(SolidFill, kBrown);
+  settextjustify(LeftText, CenterText);
+  outtextxy(FixedGridX(1), FixedGridY(5), message);
+  outtextxy(FixedGridX(1), FixedGridY(27), "dr\x81" "cken Sie eine Taste");
+  WaitForScreenKey();
+  // Both texts go, in the window's own fill colour.
+  bar(FixedGridX(1), FixedGridY(1), FixedGridX(44), FixedGridY(29));
+  LastKey = kEscape;
+}
+
+void ResetResultsState() {
+  ResultTable = ResultTableType{};
+  ResultsLoaded = false;
+}

@@ -1,0 +1,73 @@
+// The high-score file PRALLINO.RES: the table of 20 entries of 517 bytes, kept
+// in memory exactly as it is stored and read and written as one 10340-byte block.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/range_check.h"
+
+// A length-prefixed text of up to 255 CP437 characters, 256 bytes. The bytes
+// after the text are kept as they are.
+struct StoredText {
+  std::uint8_t length = 0;
+  std::array<std::uint8_t, 255> chars{};
+
+  std::string Text() const;         // the text of the first `length` characters
+  void Assign(std::string_view s);  // at most 255 characters; the bytes after them stay
+};
+
+// A signed 32-bit integer stored little-endian, two's complement, 4 bytes.
+struct StoredInt32 {
+  std::array<std::uint8_t, 4> bytes{};
+
+  std::int32_t Get() const;
+  void Set(std::int32_t value);
+};
+
+// One entry of the table, 517 bytes: name at 0, date at 256, score at 512, isNew at 516.
+struct ResultEntry {
+  StoredText name;
+  StoredText date;
+  StoredInt32 score;
+  std::uint8_t isNew = 0;  // 1 on the entry made by the most recent result
+};
+
+constexpr int ResultEntryCount = 20;
+constexpr std::size_t ResultEntrySize = 517;
+constexpr std::size_t ResultTableSize = 10340;
+
+// Entries 1 to 20, one after the other; entries 11 to 20 are the list (rank 1 to 10).
+using ResultTableType = CheckedArray<ResultEntry, 1, ResultEntryCount>;
+
+extern ResultTableType ResultTable;
+// True once the table was loaded from the file or reset in this run: only then
+// does it hold the stored results, and only then may it be written.
+extern bool ResultsLoaded;
+
+extern const std::string_view ResultFileName;     // "PRALLINO.RES", current directory
+extern const std::string_view ReadErrorMessage;   // "Fehler beim Lesen von PRALLINO.RES"
+extern const std::string_view SaveErrorMessage;   // "Fehler beim Speichern von PRALLINO.RES"
+
+// Reads the file into the table; on failure shows the read error and empties the table.
+// Call once per run with the ScoreWindow open.
+void LoadResults();
+// Writes the table to the file; on failure shows the save error. Call with the ScoreWindow open.
+void SaveResults();
+// Writes the table to the file without drawing anything; false if it could not be written.
+// For the emergency stop, when the graphics screen is already gone. The table is not changed.
+bool WriteResultFile();
+// Empties every entry (empty name and date, score 0, isNew 0) and counts as loaded.
+void ResetResults();
+// The error screen inside the open ScoreWindow: the message and a key; Q stops the program.
+// Leaves LastKey at 27.
+void ShowFileError(std::string_view message);
+// The key wait of the error and list screens: every waiting character into LastKey
+// (the last one counts) until it is not 0; Q, q or scan code 'Q' is the emergency stop.
+void WaitForScreenKey();
+
+// Start-up state: nothing loaded, every byte of the table zero.
+void ResetResultsState();
