@@ -1,3 +1,10 @@
 #include "shell/emergency_save.h"
 
-bool SaveResultsAtEmergencyStop() { return true; }
+#include "scores/result_list.h"
+#include "scores/results.h"
+
+bool SaveResultsAtEmergencyStop() {
+  EnterPendingResult();
+  if (!ResultsLoaded) return true;
+  return WriteResultFile();
+}
