@@ -1,1 +1,106 @@
-int main() { return 0; }
+// PRALLINO: reads the platform options, picks a backend, runs the program and
+// returns its exit code.
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/halt.h"
+#include "platform/options.h"
+#include "platform/reset.h"
+#include "platform/script.h"
+#include "platform/signals.h"
+#include "platform/sound_log.h"
+#include "shell/main_loop.h"
+#include "shell/trace.h"
+
+namespace {
+
+constexpr int kUsageError = 64;
+
+int Fail(int code, const std::string& message) {
+  std::cerr << "prallino: " << message << "\n";
+  return code;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::ostringstream content;
+  content << file.rdbuf();
+  if (file.bad()) return false;
+  text = content.str();
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  const std::optional<PlatformOptions> parsed = ParseOptions(args, error);
+  if (!parsed) return Fail(kUsageError, error);
+  const PlatformOptions& options = *parsed;
+
+  if (options.help) {
+    std::cout << OptionsHelpText();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "PRALLINO " << PRALLINO_VERSION << "\n";
+    return 0;
+  }
+
+  // The whole script is read and checked before anything starts.
+  std::vector<ScriptLine> scriptLines;
+  if (!options.script.empty()) {
+    std::string text;
+    if (!ReadWholeFile(options.script, text)) return Fail(kUsageError, options.script + ": cannot read the script");
+    std::optional<std::vector<ScriptLine>> lines = ParseScript(text, options.script, error);
+    if (!lines) return Fail(kUsageError, error);
+    scriptLines = std::move(*lines);
+  }
+
+  std::unique_ptr<Backend> backend;
+  if (options.headless) {
+    backend = MakeHeadlessBackend(options.ticksPerSecond);
+  } else {
+#ifdef PRALLINO_HAVE_SDL
+    backend = MakeSdlBackend(options.ticksPerSecond, options.fullscreen);
+#else
+    return Fail(1, "built without a window and audio backend; run with --headless");
+#endif
+  }
+  ResetPlatform(options, std::move(backend));
+
+  if (!options.soundLog.empty() && !OpenSoundLog(options.soundLog)) {
+    ActiveBackend().Shutdown();
+    return Fail(kUsageError, "option --sound-log: cannot write " + options.soundLog);
+  }
+  if (!options.trace.empty()) OpenTrace(options.trace);
+  SetDumpWriter(GameRecordsJson);
+  InstallSignalHandlers();
+  if (!options.script.empty()) StartScript(std::move(scriptLines));
+
+  int exitCode = 0;
+  try {
+    RunProgram();
+  } catch (const ProgramHalt& halt) {
+    exitCode = halt.code;
+  } catch (const ScriptEnded&) {
+    std::cerr << "script ended\n";
+    exitCode = 3;
+  } catch (const std::exception& failure) {
+    std::cerr << "prallino: internal error: " << failure.what() << "\n";
+    exitCode = 70;
+  }
+
+  ActiveBackend().Shutdown();
+  CloseTrace();
+  CloseSoundLog();
+  return exitCode;
+}

@@ -51,3 +51,5 @@ void RequestQuit();
 void SetQuitHandler(void (*handler)());
 // Ctrl-Break / SIGINT: the next key read ends the program with 255. Signal-safe.
 void RequestBreak();
+// Forgets pending quit and break requests and the quit handler (platform reset).
+void ClearInputRequests();

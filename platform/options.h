@@ -23,8 +23,10 @@ struct PlatformOptions {
   bool version = false;
 };
 
-// Parses argv; on failure returns nullopt and sets error to a one-line message.
+// Parses the arguments after the program name; on failure returns nullopt and
+// sets error to a one-line message that names the option.
 std::optional<PlatformOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
+// The --help text: every option and the keys of the game.
 std::string OptionsHelpText();
 
 // The options in force for this run (set by main, read by the platform).

@@ -3,7 +3,9 @@
 
 #include <string>
 
-void OpenSoundLog(const std::string& path);
+// Starts a new log at path (truncating it); false if it cannot be created.
+bool OpenSoundLog(const std::string& path);
+// One line per speaker call, MS with three decimals; nothing while no log is open.
 void LogToneOn(double ms, int hz);
 void LogToneOff(double ms);
 void CloseSoundLog();

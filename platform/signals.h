@@ -1,0 +1,6 @@
+// The terminal's signals, as the program sees them.
+#pragma once
+
+// SIGINT is the DOS break; SIGTERM and SIGHUP end the run like the emergency stop.
+// Call once at start-up; the requests are taken at the next look at the input.
+void InstallSignalHandlers();
