@@ -4,6 +4,7 @@
 
 struct ProgramHalt {
   int code;
+  bool runError = false;  // ended by a failed run-time check: "Runtime error N" is reported after the chain
 };
 
 // A scripted run whose input is used up: ends at once with exit code 3,
@@ -13,7 +14,10 @@ struct ScriptEnded {};
 using ExitProcType = void (*)();
 extern ExitProcType ExitProc;  // the installed exit procedure, or nullptr
 extern int ExitCode;           // the code being halted with
+extern bool ErrorPending;      // set by RunError; an exit procedure may clear it to suppress the report
 
+// Sets ExitCode, runs the exit procedures (each removed before it runs), throws ProgramHalt.
 [[noreturn]] void Halt(int code);
 // A failed run-time check (range, index): halts with its error number (201 etc.).
 [[noreturn]] void RunError(int code);
+void ResetHalt();  // no exit procedure, ExitCode 0

@@ -1,5 +1,6 @@
 // The mouse driver service (functions 0, 2, 3, 4 of the standard driver).
-// The driver keeps a pointer in screen pixels, moved by the host mouse or a script.
+// The driver keeps a pointer in screen pixels, moved by the host mouse or a script,
+// and held inside the screen (640 x 480 while the graphics screen is closed).
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,9 @@ struct MouseRegistersType {
 
 // False when no driver is installed (--no-mouse): its interrupt vector is empty.
 bool MouseVectorInstalled();
-// Calls the driver: 0 reset and status, 2 hide cursor, 3 position and buttons, 4 set position.
+// Calls the driver: 0 reset and status (AX 0FFFFh and BX 2 buttons when installed,
+// pointer to the centre), 2 hide cursor, 3 BX buttons, CX x, DX y, 4 set position.
+// Without a driver nothing happens (function 0 gives AX 0), but the call is counted.
 void MouseDriverCall(MouseRegistersType& regs);
 // How many driver calls were made since the last reset (for tests).
 long MouseDriverCallCount();
@@ -20,5 +23,6 @@ void SetMouseDriverInstalled(bool installed);
 void MouseDriverMove(int dx, int dy);            // relative motion in screen pixels
 void MouseDriverButton(int bit, bool down);      // bit 0 left, 1 right, 2 middle
 void MouseDriverClick(int bit);                  // down now, up at the next poll of the buttons
-bool MouseDriverClicksPending();
+bool MouseDriverClicksPending();                 // a click is not yet fully reported (down and up)
+// Installed unless --no-mouse, pointer at the centre, no buttons, no calls counted.
 void ResetMouseDriver();

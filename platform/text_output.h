@@ -6,16 +6,17 @@
 #include <string>
 #include <string_view>
 
-void TextColor(int color);
-void TextBackground(int color);
-void ClrScr();
+void TextColor(int color);       // foreground 0..15 for the text that follows
+void TextBackground(int color);  // background 0..7 (higher values as their low three bits)
+void ClrScr();                   // clears a terminal; nothing elsewhere
 void Write(std::string_view cp437);
-void WriteLn(std::string_view cp437 = {});
+void WriteLn(std::string_view cp437 = {});  // ends the line (colour reset first on a terminal), flushes
 
 std::string Cp437ToUtf8(std::string_view cp437);
 // Returns the CP437 code for a Unicode code point, or -1 if it has none.
 int UnicodeToCp437(char32_t cp);
 
-// Where text goes (default: standard output). Tests capture it here.
-void SetTextSink(std::function<void(std::string_view utf8)> sink);
-void ResetTextOutput();
+// Where text goes (default: standard output, a terminal when isatty says so).
+// Tests capture it here; terminal = true makes the sink get the ANSI codes a terminal would.
+void SetTextSink(std::function<void(std::string_view utf8)> sink, bool terminal = false);
+void ResetTextOutput();  // standard output, light grey on black

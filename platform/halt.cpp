@@ -1,0 +1,33 @@
+// The exit-procedure chain: each procedure is taken off the chain before it
+// runs, and may put its predecessor back, so the chain unwinds one link at a time.
+#include "platform/halt.h"
+
+ExitProcType ExitProc = nullptr;
+int ExitCode = 0;
+bool ErrorPending = false;
+
+void Halt(int code) {
+  ExitCode = code;
+  while (ExitProc != nullptr) {
+    ExitProcType p = ExitProc;
+    ExitProc = nullptr;
+    try {
+      p();
+    } catch (const ProgramHalt&) {
+      // A halt inside an exit procedure has already run the rest of the chain
+      // with its own code; the loop finds the chain empty.
+    }
+  }
+  throw ProgramHalt{ExitCode, ErrorPending};
+}
+
+void RunError(int code) {
+  ErrorPending = true;
+  Halt(code);
+}
+
+void ResetHalt() {
+  ExitProc = nullptr;
+  ExitCode = 0;
+  ErrorPending = false;
+}
