@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages the build needs, if any are missing.
 set -euo pipefail
-packages=(build-essential cmake pkg-config libsdl2-dev libgtest-dev libbenchmark-dev
+packages=(build-essential cmake pkg-config libsdl2-dev libgtest-dev libbenchmark-dev zlib1g-dev
           console-setup-linux hershey-fonts-data)
 missing=()
 for p in "${packages[@]}"; do
