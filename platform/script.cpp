@@ -208,6 +208,8 @@ struct ScriptState {
   std::size_t next = 0;  // the first line that has not run
   // The lines after a wait are held back until this time (ms on the run's clock).
   double holdUntil = std::numeric_limits<double>::lowest();
+  // When everything was first seen used up; the run ends at a later look.
+  double usedUpAt = -1.0;
   bool active = false;
   bool running = false;  // a shot or dump must not step the script again
 };
@@ -336,10 +338,17 @@ bool ScriptActive() { return script.active; }
 
 void RunScript(double now) {
   if (!script.active || script.running) return;
-  // Everything has run: the run ends at the first look after the keys, the clicks
-  // and the last wait are used up, never in the same look that ran the last line.
+  // Everything has run: the run ends at the first look that comes a moment after
+  // the keys, the clicks and the last wait were used up. Looks in the same instant
+  // (the program draining its buffer right after the last key) do not end it, so
+  // a script ending in a key lets the program act on that key.
   if (script.next == script.lines.size()) {
-    if (now >= script.holdUntil && KeyBufferEmpty() && !MouseDriverClicksPending()) throw ScriptEnded{};
+    if (now >= script.holdUntil && KeyBufferEmpty() && !MouseDriverClicksPending()) {
+      if (script.usedUpAt < 0) script.usedUpAt = now;
+      if (now - script.usedUpAt >= 1.0) throw ScriptEnded{};
+    } else {
+      script.usedUpAt = -1.0;
+    }
     return;
   }
   script.running = true;
