@@ -1,0 +1,163 @@
+// Running scripts: when lines are due, what they do, and when the run ends.
+#include <string>
+#include <vector>
+
+#include "harness/harness_fixture.h"
+#include "platform/backend.h"
+#include "platform/graphics.h"
+#include "platform/halt.h"
+#include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
+#include "platform/png.h"
+
+namespace {
+
+// The bytes waiting in the keyboard buffer, read without running the script further.
+std::vector<int> TakeKeys() {
+  std::vector<int> codes;
+  const bool active = ScriptActive();
+  while (!KeyBufferEmpty()) {
+    // ReadKey looks at the input; the script must not end while keys wait.
+    codes.push_back(ReadKey());
+  }
+  EXPECT_EQ(ScriptActive(), active);
+  return codes;
+}
+
+MouseRegistersType ReadMouse() {
+  MouseRegistersType regs;
+  regs.AX = 3;
+  MouseDriverCall(regs);
+  return regs;
+}
+
+using ScriptRun = HarnessTest;
+
+TEST_F(ScriptRun, KeyAndTypeLinesPushTheirCodesInOrder) {
+  Start("key a RET F1 CTRL-PGUP\ntype \xC3\xA4 x\n");
+  RunScript(0);
+  EXPECT_EQ(TakeKeys(), (std::vector<int>{'a', 13, 0, 59, 0, 132, 0x84, ' ', 'x'}));
+}
+
+TEST_F(ScriptRun, WaitHoldsBackTheLinesAfterItFromWhenItRan) {
+  Start("key a\nwait 100\nkey b\nwait 10\nkey c\n");
+  RunScript(40);  // key a and the first wait run at 40: b is due at 140
+  EXPECT_EQ(TakeKeys(), std::vector<int>{'a'});
+  RunScript(139.9);
+  EXPECT_TRUE(KeyBufferEmpty());
+  RunScript(145);  // b, and the second wait runs now: c is due at 155, not 150
+  EXPECT_EQ(TakeKeys(), std::vector<int>{'b'});
+  RunScript(154);
+  EXPECT_TRUE(KeyBufferEmpty());
+  EXPECT_EQ(NextScriptTime(), 155);
+  RunScript(155);
+  EXPECT_EQ(TakeKeys(), std::vector<int>{'c'});
+}
+
+TEST_F(ScriptRun, LinesRunWhenTheProgramLooksAtItsInput) {
+  Start("wait 3\nkey z\n");
+  EXPECT_FALSE(KeyPressed());  // the wait runs at 0
+  ActiveBackend().Idle();
+  ActiveBackend().Idle();
+  EXPECT_FALSE(KeyPressed());
+  ActiveBackend().Idle();
+  EXPECT_TRUE(KeyPressed());
+  EXPECT_EQ(ReadKey(), 'z');
+}
+
+TEST_F(ScriptRun, EndsAtTheNextLookOnceTheKeysAreUsedUp) {
+  Start("key Q q\n");
+  RunScript(0);                   // pushes the keys: the run goes on
+  EXPECT_NO_THROW(RunScript(0));  // keys still wait
+  EXPECT_EQ(ReadKey(), 'Q');
+  EXPECT_NO_THROW(RunScript(1));
+  EXPECT_EQ(ReadKey(), 'q');
+  EXPECT_THROW(RunScript(2), ScriptEnded);
+  EXPECT_THROW(KeyPressed(), ScriptEnded);  // and stays ended
+}
+
+TEST_F(ScriptRun, TheLookThatRunsTheLastLineDoesNotEndTheRun) {
+  Start("shot a.png\n");
+  EXPECT_NO_THROW(RunScript(0));
+  EXPECT_THROW(RunScript(0), ScriptEnded);
+}
+
+TEST_F(ScriptRun, ALastWaitEndsTheRunThatMuchLater) {
+  Start("wait 3000\n");
+  RunScript(10);
+  EXPECT_NO_THROW(RunScript(3009.5));
+  EXPECT_THROW(RunScript(3010), ScriptEnded);
+}
+
+TEST_F(ScriptRun, AnEmptyScriptEndsAtTheFirstLook) {
+  Start("# nothing to do\n");
+  EXPECT_THROW(KeyPressed(), ScriptEnded);
+}
+
+TEST_F(ScriptRun, ABreakEndsTheProgramAtTheNextKeyReadNotTheScript) {
+  Start("key CTRL-BREAK\n");
+  RunScript(0);
+  EXPECT_NO_THROW(RunScript(0));  // the pending break counts as a waiting key
+  try {
+    ReadKey();
+    FAIL() << "ReadKey returned after a break";
+  } catch (const ProgramHalt& halt) {
+    EXPECT_EQ(halt.code, 255);
+  }
+}
+
+TEST_F(ScriptRun, MouseLinesMoveThePointerAndPressButtons) {
+  const MouseRegistersType start = ReadMouse();
+  // A mouse read is a look at the input too: the wait keeps the run going.
+  Start("mouse move 10 -5\nmouse down right\nwait 1000\n");
+  RunScript(0);
+  MouseRegistersType now = ReadMouse();
+  EXPECT_EQ(now.CX, start.CX + 10);
+  EXPECT_EQ(now.DX, start.DX - 5);
+  EXPECT_EQ(now.BX, 2);
+  StopScript();
+  Start("mouse up right\nwait 1000\n");
+  RunScript(0);
+  EXPECT_EQ(ReadMouse().BX, 0);
+}
+
+TEST_F(ScriptRun, AClickKeepsTheRunAliveUntilThePollsHaveSeenIt) {
+  Start("mouse click left\n");
+  RunScript(0);
+  EXPECT_NO_THROW(RunScript(1));
+  EXPECT_EQ(ReadMouse().BX, 1);  // down at the first poll
+  for (int poll = 0; poll < 3 && MouseDriverClicksPending(); ++poll) {
+    EXPECT_NO_THROW(RunScript(2));
+    ReadMouse();
+  }
+  EXPECT_FALSE(MouseDriverClicksPending());
+  EXPECT_THROW(RunScript(3), ScriptEnded);
+}
+
+TEST_F(ScriptRun, ShotWritesThePngOfTheScreenIntoTheShotsFolder) {
+  Start("shot first.png\n");
+  RunScript(0);
+  const std::vector<std::uint8_t> expected = EncodePng(ScreenWidth(), ScreenHeight(), ScreenPixels());
+  EXPECT_EQ(Read("first.png"), std::string(expected.begin(), expected.end()));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "first.png.tmp"));
+}
+
+TEST_F(ScriptRun, DumpWritesTheRecordsAsOneLine) {
+  SetDumpWriter([] { return std::string("{\"pass\":7}"); });
+  Start("dump state.json\n");
+  RunScript(0);
+  EXPECT_EQ(Read("state.json"), "{\"pass\":7}\n");
+}
+
+TEST_F(ScriptRun, AFileThatCannotBeWrittenDoesNotStopTheRun) {
+  SetDumpWriter([] { return std::string("{}"); });
+  Start("shot missing/a.png\ndump missing/b.json\nkey k\n");
+  testing::internal::CaptureStderr();
+  RunScript(0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("line 1: cannot write"), std::string::npos) << err;
+  EXPECT_NE(err.find("line 2: cannot write"), std::string::npos) << err;
+  EXPECT_EQ(TakeKeys(), std::vector<int>{'k'});
+}
+
+}  // namespace
