@@ -1,0 +1,140 @@
+#include "platform/sdl/key_map.h"
+
+#include "platform/text_output.h"
+
+namespace {
+
+KeyAction Ordinary(std::uint8_t code) { return {KeyAction::Kind::Ordinary, code}; }
+KeyAction Extended(std::uint8_t scan) { return {KeyAction::Kind::Extended, scan}; }
+KeyAction Action(KeyAction::Kind kind) { return {kind, 0}; }
+
+// A cursor-block key: its scan code alone and with Ctrl (0: the PC keyboard
+// read gives nothing for that combination).
+struct NavKey {
+  std::uint8_t plain;
+  std::uint8_t ctrl;
+};
+
+// The cursor block, and the keypad when it is not typing digits.
+bool NavigationKey(SDL_Keycode sym, NavKey& key, bool& keypad) {
+  keypad = false;
+  switch (sym) {
+    case SDLK_UP: key = {72, 0}; return true;
+    case SDLK_DOWN: key = {80, 0}; return true;
+    case SDLK_LEFT: key = {75, 115}; return true;
+    case SDLK_RIGHT: key = {77, 116}; return true;
+    case SDLK_PAGEUP: key = {73, 132}; return true;
+    case SDLK_PAGEDOWN: key = {81, 118}; return true;
+    case SDLK_HOME: key = {71, 119}; return true;
+    case SDLK_END: key = {79, 117}; return true;
+    case SDLK_INSERT: key = {82, 0}; return true;
+    case SDLK_DELETE: key = {83, 0}; return true;
+    default: break;
+  }
+  keypad = true;
+  switch (sym) {
+    case SDLK_KP_8: key = {72, 0}; return true;
+    case SDLK_KP_2: key = {80, 0}; return true;
+    case SDLK_KP_4: key = {75, 115}; return true;
+    case SDLK_KP_6: key = {77, 116}; return true;
+    case SDLK_KP_9: key = {73, 132}; return true;
+    case SDLK_KP_3: key = {81, 118}; return true;
+    case SDLK_KP_7: key = {71, 119}; return true;
+    case SDLK_KP_1: key = {79, 117}; return true;
+    case SDLK_KP_0: key = {82, 0}; return true;
+    case SDLK_KP_PERIOD: key = {83, 0}; return true;
+    default: break;
+  }
+  return false;
+}
+
+}  // namespace
+
+KeyAction TranslateKeyDown(SDL_Keycode sym, std::uint16_t mod) {
+  const bool ctrl = (mod & KMOD_CTRL) != 0;
+  const bool shift = (mod & KMOD_SHIFT) != 0;
+  const bool alt = (mod & (KMOD_ALT | KMOD_MODE)) != 0;
+  const bool numLock = (mod & KMOD_NUM) != 0;
+
+  // Keys the window keeps for itself.
+  if (sym == SDLK_F11) return Action(KeyAction::Kind::ToggleFullscreen);
+  if (sym == SDLK_F12) return Action(KeyAction::Kind::Screenshot);
+  if (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)) return Action(KeyAction::Kind::ToggleFullscreen);
+  if (ctrl && sym == SDLK_F10) return Action(KeyAction::Kind::ReleaseMouse);
+  if (ctrl && (sym == SDLK_PAUSE || sym == SDLK_SCROLLLOCK)) return Action(KeyAction::Kind::Break);
+
+  switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Ordinary(ctrl ? 10 : 13);
+    case SDLK_ESCAPE: return Ordinary(27);
+    case SDLK_BACKSPACE: return Ordinary(ctrl ? 127 : 8);
+    case SDLK_TAB: return shift ? Extended(15) : Ordinary(9);
+    default: break;
+  }
+
+  if (sym >= SDLK_F1 && sym <= SDLK_F10) {
+    const auto n = static_cast<std::uint8_t>(sym - SDLK_F1);
+    if (alt) return Extended(static_cast<std::uint8_t>(104 + n));
+    if (ctrl) return Extended(static_cast<std::uint8_t>(94 + n));
+    if (shift) return Extended(static_cast<std::uint8_t>(84 + n));
+    return Extended(static_cast<std::uint8_t>(59 + n));
+  }
+
+  NavKey nav{};
+  bool keypad = false;
+  if (NavigationKey(sym, nav, keypad)) {
+    if (ctrl) return nav.ctrl != 0 ? Extended(nav.ctrl) : KeyAction{};
+    // With NumLock (or Shift against it) the keypad types digits; they come as text.
+    if (keypad && numLock != shift) return {};
+    return Extended(nav.plain);
+  }
+
+  // Ctrl with a letter of the layout: the control characters 1 to 26.
+  if (ctrl && !alt && sym >= SDLK_a && sym <= SDLK_z) {
+    return Ordinary(static_cast<std::uint8_t>(sym - SDLK_a + 1));
+  }
+  return {};
+}
+
+std::vector<std::uint8_t> TranslateText(std::string_view utf8) {
+  std::vector<std::uint8_t> codes;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    int length = 0;
+    char32_t cp = 0;
+    if (lead < 0x80) {
+      length = 1;
+      cp = lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+      length = 2;
+      cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+      length = 3;
+      cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+      length = 4;
+      cp = lead & 0x07;
+    } else {
+      ++i;  // a stray continuation byte or an invalid lead byte
+      continue;
+    }
+    bool valid = i + static_cast<std::size_t>(length) <= utf8.size();
+    for (int k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
+      if ((next & 0xC0) != 0x80) {
+        valid = false;
+      } else {
+        cp = (cp << 6) | (next & 0x3F);
+      }
+    }
+    if (!valid) {
+      ++i;
+      continue;
+    }
+    i += static_cast<std::size_t>(length);
+    const int code = UnicodeToCp437(cp);
+    if (code > 0 && code < 256) codes.push_back(static_cast<std::uint8_t>(code));
+  }
+  return codes;
+}

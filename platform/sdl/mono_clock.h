@@ -1,0 +1,7 @@
+// The monotonic clock the real backend keeps time by, and sleeping on it.
+#pragma once
+
+// Milliseconds on the system's monotonic clock (arbitrary origin).
+double MonotonicMs();
+// Sleeps until the monotonic clock reads ms (returns at once if that has passed).
+void SleepUntilMonotonic(double ms);

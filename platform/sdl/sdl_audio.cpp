@@ -1,0 +1,85 @@
+#include "platform/sdl/sdl_audio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sdl/mono_clock.h"
+
+SdlAudio::~SdlAudio() { DrainAndClose(0.0); }
+
+bool SdlAudio::Open() {
+  if (device_ != 0) return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SDL_AudioSpec want{};
+  want.freq = 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;  // about 12 ms: short enough that a tone starts when it is asked for
+  want.callback = &SdlAudio::Callback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  if (device_ == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  synth_ = std::make_unique<SquareSynth>(have.freq);
+  bufferSamples_ = std::max<int>(have.samples, 64);
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+void SdlAudio::Callback(void* self, Uint8* stream, int length) {
+  auto* audio = static_cast<SdlAudio*>(self);
+  const int count = length / static_cast<int>(sizeof(std::int16_t));
+  audio->lastCallbackMs_ = MonotonicMs();
+  audio->synth_->Render(reinterpret_cast<std::int16_t*>(stream), count);
+  audio->lastBlockEnd_ = audio->synth_->Position();
+}
+
+void SdlAudio::Tone(int hz) {
+  if (device_ == 0) return;
+  const double now = MonotonicMs();
+  lastToneMs_ = now;
+  SDL_LockAudioDevice(device_);
+  // The block after the one rendered last is played one block period later than
+  // it; a change at now belongs that far into it, so tones keep their lengths.
+  std::int64_t position = synth_->Position();
+  if (lastCallbackMs_ >= 0.0) {
+    const double offset = std::max(0.0, now - lastCallbackMs_) * synth_->SampleRate() / 1000.0;
+    position = lastBlockEnd_ + static_cast<std::int64_t>(offset);
+    // If the device stalls, do not let changes pile up far ahead of it.
+    position = std::min(position, synth_->Position() + 2 * static_cast<std::int64_t>(bufferSamples_));
+  }
+  synth_->Schedule(position, hz);
+  SDL_UnlockAudioDevice(device_);
+}
+
+bool SdlAudio::Silent() {
+  SDL_LockAudioDevice(device_);
+  const bool silent = synth_->Silent();
+  SDL_UnlockAudioDevice(device_);
+  return silent;
+}
+
+void SdlAudio::DrainAndClose(double maxMs) {
+  if (device_ == 0) return;
+  const double start = MonotonicMs();
+  bool sounding = !Silent() || start - lastToneMs_ < 250.0;
+  if (maxMs > 0.0) {
+    while (!Silent() && MonotonicMs() - start < maxMs) SleepUntilMonotonic(MonotonicMs() + 2.0);
+    if (!Silent()) {
+      // Out of time, or a tone was left on: fade it out rather than cut it.
+      Tone(0);
+      const double fadeStart = MonotonicMs();
+      while (!Silent() && MonotonicMs() - fadeStart < 60.0) SleepUntilMonotonic(MonotonicMs() + 2.0);
+    }
+    // The last blocks rendered are still on their way to the speaker.
+    if (sounding) SleepUntilMonotonic(MonotonicMs() + 2.0 * bufferSamples_ * 1000.0 / synth_->SampleRate() + 10.0);
+  }
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  synth_.reset();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}

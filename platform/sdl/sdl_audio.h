@@ -1,0 +1,38 @@
+// The speaker on an SDL audio device: the synthesizer runs in the audio callback,
+// tone changes are stamped with the time they were asked for.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/sdl/square_synth.h"
+
+class SdlAudio {
+ public:
+  SdlAudio() = default;
+  ~SdlAudio();
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  // Opens the audio device; false (and silence from then on) when there is none.
+  bool Open();
+  bool IsOpen() const { return device_ != 0; }
+  // A tone change asked for now (hz > 0 on, 0 off).
+  void Tone(int hz);
+  // Lets waiting tone changes and the fade-out play, at most maxMs, then closes the device.
+  void DrainAndClose(double maxMs);
+
+ private:
+  static void Callback(void* self, Uint8* stream, int length);
+  bool Silent();
+
+  SDL_AudioDeviceID device_ = 0;
+  std::unique_ptr<SquareSynth> synth_;
+  int bufferSamples_ = 0;
+  // Set by the callback under the device lock: when it ran and where its block ended.
+  double lastCallbackMs_ = -1.0;
+  std::int64_t lastBlockEnd_ = 0;
+  double lastToneMs_ = -1.0e9;  // when the program last changed the tone
+};

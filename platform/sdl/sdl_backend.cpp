@@ -1,0 +1,299 @@
+// The real backend: a window, the speaker on the audio device, keyboard and mouse
+// from SDL events, and pacing on the monotonic clock.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "platform/backend.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
+#include "platform/sdl/key_map.h"
+#include "platform/sdl/mono_clock.h"
+#include "platform/sdl/screenshot_file.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_display.h"
+#include "platform/sdl/tick_pacer.h"
+
+namespace {
+
+// Waits are cut into pieces this long so that events are taken in and frames shown meanwhile.
+constexpr double kMaxSleepMs = 4.0;
+// Events are polled at most this often when the program looks at its input in a tight loop.
+constexpr double kEventPollMs = 0.25;
+// The mouse driver counts as in use this long after its last call.
+constexpr double kMouseInUseMs = 500.0;
+// How long the end of the run waits for the speaker to finish.
+constexpr double kAudioDrainMs = 500.0;
+
+class SdlBackend final : public Backend {
+ public:
+  SdlBackend(int ticksPerSecond, bool fullscreen)
+      : origin_(MonotonicMs()), pacer_(ticksPerSecond), fullscreen_(fullscreen) {
+    const char* stats = std::getenv("PRALLINO_BACKEND_STATS");
+    stats_ = stats != nullptr && std::strcmp(stats, "1") == 0;
+    // The program handles SIGINT, SIGTERM and SIGHUP itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_APP_NAME, "PRALLINO");
+    SDL_Init(0);
+    audioOpened_ = audio_.Open();  // without a device the speaker stays silent
+  }
+
+  ~SdlBackend() override { Shutdown(); }
+
+  int OpenDisplay(int width, int height) override {
+    const int result = display_.Open(width, height, fullscreen_);
+    if (result == 0) display_.PresentIfDue(Now());
+    return result;
+  }
+
+  void CloseDisplay() override {
+    SetCapture(false);
+    display_.Close();
+  }
+
+  double Now() override { return MonotonicMs() - origin_; }
+
+  void Pace() override {
+    const double now = Now();
+    const std::int64_t resyncs = pacer_.Resyncs();
+    const bool first = pacer_.Ticks() == 0;
+    const double due = pacer_.NextSlot(now);
+    if (first || pacer_.Resyncs() != resyncs) framesAtSeries_ = display_.Frames();
+    WaitUntil(due);
+  }
+
+  void Idle() override { WaitUntil(Now() + 1.0); }
+
+  void Sleep(double ms) override { WaitUntil(Now() + std::max(ms, 0.0)); }
+
+  void Pump() override {
+    const double now = Now();
+    if (now - lastEventPoll_ >= kEventPollMs) {
+      lastEventPoll_ = now;
+      ProcessEvents(now);
+    }
+    display_.PresentIfDue(now);
+  }
+
+  void Tone(int hz) override { audio_.Tone(hz); }
+
+  void Shutdown() override {
+    if (shutDown_) return;
+    shutDown_ = true;
+    CloseDisplay();
+    audio_.DrainAndClose(kAudioDrainMs);
+    if (stats_) PrintStats();
+    SDL_Quit();
+  }
+
+ private:
+  // Sleeps until the time due (ms since start), taking in events and showing frames meanwhile.
+  void WaitUntil(double due) {
+    for (;;) {
+      const double now = Now();
+      lastEventPoll_ = now;
+      ProcessEvents(now);
+      display_.PresentIfDue(now);
+      if (now >= due) return;
+      double wake = std::min(due, now + kMaxSleepMs);
+      if (display_.PresentPending()) {
+        const double frame = display_.NextPresentMs();
+        if (frame > now) wake = std::min(wake, frame);
+      }
+      SleepUntilMonotonic(origin_ + wake);
+    }
+  }
+
+  void ProcessEvents(double now) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+      switch (event.type) {
+        case SDL_QUIT:
+          RequestQuit();
+          break;
+        case SDL_WINDOWEVENT:
+          display_.HandleWindowEvent(event.window);
+          if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseButtons();
+          break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+          display_.Invalidate();
+          break;
+        case SDL_KEYDOWN:
+          HandleKey(event.key);
+          break;
+        case SDL_TEXTINPUT:
+          for (const std::uint8_t code : TranslateText(event.text.text)) PushKey(code);
+          break;
+        case SDL_MOUSEMOTION:
+          if (capturing_) MoveMouse(event.motion.xrel, event.motion.yrel);
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+          HandleButton(event.button);
+          break;
+        default:
+          break;
+      }
+    }
+    UpdateCapture(now);
+  }
+
+  void HandleKey(const SDL_KeyboardEvent& key) {
+    const KeyAction action = TranslateKeyDown(key.keysym.sym, key.keysym.mod);
+    switch (action.kind) {
+      case KeyAction::Kind::None:
+        break;
+      case KeyAction::Kind::Ordinary:
+        PushKey(action.code);
+        break;
+      case KeyAction::Kind::Extended:
+        PushExtendedKey(action.code);
+        break;
+      case KeyAction::Kind::Break:
+        if (key.repeat == 0) RequestBreak();
+        break;
+      case KeyAction::Kind::ToggleFullscreen:
+        if (key.repeat == 0) display_.ToggleFullscreen();
+        break;
+      case KeyAction::Kind::Screenshot:
+        if (key.repeat == 0) SaveScreenshot(".");
+        break;
+      case KeyAction::Kind::ReleaseMouse:
+        if (key.repeat == 0) {
+          mouseReleased_ = true;
+          UpdateCapture(Now());
+        }
+        break;
+    }
+  }
+
+  // Which driver button an SDL button is, or -1.
+  static int ButtonBit(Uint8 button) {
+    switch (button) {
+      case SDL_BUTTON_LEFT: return 0;
+      case SDL_BUTTON_RIGHT: return 1;
+      case SDL_BUTTON_MIDDLE: return 2;
+      default: return -1;
+    }
+  }
+
+  void HandleButton(const SDL_MouseButtonEvent& button) {
+    const int bit = ButtonBit(button.button);
+    if (bit < 0 || !MouseInUse(Now())) return;
+    const bool down = button.type == SDL_MOUSEBUTTONDOWN;
+    const unsigned mask = 1u << bit;
+    if (mouseReleased_) {
+      // A click in the window takes the mouse back; the click itself is not the game's.
+      if (down) {
+        mouseReleased_ = false;
+        swallowed_ |= mask;
+        UpdateCapture(Now());
+      }
+      return;
+    }
+    if (!down && (swallowed_ & mask) != 0) {
+      swallowed_ &= ~mask;
+      return;
+    }
+    if (down) {
+      held_ |= mask;
+    } else {
+      held_ &= ~mask;
+    }
+    MouseDriverButton(bit, down);
+  }
+
+  void ReleaseButtons() {
+    for (int bit = 0; bit < 3; ++bit) {
+      if ((held_ & (1u << bit)) != 0) MouseDriverButton(bit, false);
+    }
+    held_ = 0;
+  }
+
+  // Relative motion in window pixels becomes motion in screen pixels, keeping the fractions.
+  void MoveMouse(int xrel, int yrel) {
+    const FitRect picture = display_.PictureInWindow();
+    if (picture.w <= 0 || picture.h <= 0) return;
+    moveX_ += xrel * static_cast<double>(ScreenWidthOrDefault()) / picture.w;
+    moveY_ += yrel * static_cast<double>(ScreenHeightOrDefault()) / picture.h;
+    const int dx = static_cast<int>(std::trunc(moveX_));
+    const int dy = static_cast<int>(std::trunc(moveY_));
+    moveX_ -= dx;
+    moveY_ -= dy;
+    if (dx != 0 || dy != 0) MouseDriverMove(dx, dy);
+  }
+
+  // The screen's size, or the VGA screen's before the graphics screen is open.
+  static int ScreenWidthOrDefault() { return GraphicsOpen() && ScreenWidth() > 0 ? ScreenWidth() : 640; }
+  static int ScreenHeightOrDefault() { return GraphicsOpen() && ScreenHeight() > 0 ? ScreenHeight() : 480; }
+
+  // The driver is in use while the program keeps calling it.
+  bool MouseInUse(double now) {
+    const long calls = MouseDriverCallCount();
+    if (calls != lastDriverCalls_) {
+      lastDriverCalls_ = calls;
+      lastDriverUse_ = now;
+    }
+    return now - lastDriverUse_ < kMouseInUseMs;
+  }
+
+  void UpdateCapture(double now) { SetCapture(display_.IsOpen() && MouseInUse(now) && !mouseReleased_); }
+
+  void SetCapture(bool capture) {
+    if (capture == capturing_) return;
+    capturing_ = capture;
+    if (!capture) {
+      ReleaseButtons();
+      moveX_ = moveY_ = 0.0;
+    }
+    if (display_.IsOpen()) SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
+  }
+
+  void PrintStats() {
+    const double wall = Now() / 1000.0;
+    const double seriesSeconds = (pacer_.LastSlot() - pacer_.SeriesStart()) / 1000.0;
+    const double rate = seriesSeconds > 0.0 ? static_cast<double>(pacer_.SeriesTicks()) / seriesSeconds : 0.0;
+    const double frameRate =
+        seriesSeconds > 0.0 ? static_cast<double>(display_.Frames() - framesAtSeries_) / seriesSeconds : 0.0;
+    std::fprintf(stderr,
+                 "backend stats: ticks=%lld resyncs=%lld series_ticks=%lld series_seconds=%.3f "
+                 "ticks_per_second=%.3f target=%d wall_seconds=%.3f frames=%ld series_frames_per_second=%.2f "
+                 "frames_per_second=%.2f audio=%s\n",
+                 static_cast<long long>(pacer_.Ticks()), static_cast<long long>(pacer_.Resyncs()),
+                 static_cast<long long>(pacer_.SeriesTicks()), seriesSeconds, rate, pacer_.Rate(), wall,
+                 display_.Frames(), frameRate, wall > 0.0 ? static_cast<double>(display_.Frames()) / wall : 0.0,
+                 audioOpened_ ? "on" : "off");
+  }
+
+  double origin_;
+  TickPacer pacer_;
+  bool fullscreen_;
+  bool stats_ = false;
+  bool shutDown_ = false;
+  bool audioOpened_ = false;
+  SdlDisplay display_;
+  SdlAudio audio_;
+  double lastEventPoll_ = -1.0e9;
+  long framesAtSeries_ = 0;
+
+  long lastDriverCalls_ = 0;
+  double lastDriverUse_ = -1.0e9;
+  bool capturing_ = false;
+  bool mouseReleased_ = false;
+  unsigned held_ = 0;       // buttons pressed for the driver
+  unsigned swallowed_ = 0;  // buttons whose release belongs to a click that took the mouse back
+  double moveX_ = 0.0, moveY_ = 0.0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend(int ticksPerSecond, bool fullscreen) {
+  return std::make_unique<SdlBackend>(ticksPerSecond, fullscreen);
+}

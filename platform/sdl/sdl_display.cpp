@@ -1,0 +1,211 @@
+#include "platform/sdl/sdl_display.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "platform/graphics.h"
+
+bool VideoDriverUsable(const char* driver, bool driverRequested) {
+  if (driverRequested) return true;
+  if (driver == nullptr) return false;
+  return strcasecmp(driver, "offscreen") != 0 && strcasecmp(driver, "dummy") != 0;
+}
+
+SdlDisplay::~SdlDisplay() { Close(); }
+
+int SdlDisplay::Open(int width, int height, bool fullscreen) {
+  if (window_ != nullptr) {
+    needsFrame_ = true;
+    return grOk;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return grNotDetected;
+  const char* requested = std::getenv("SDL_VIDEODRIVER");
+  if (!VideoDriverUsable(SDL_GetCurrentVideoDriver(), requested != nullptr && *requested != '\0')) {
+    // SDL found no display and fell back to drawing into memory: nobody would see the game.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return grNotDetected;
+  }
+
+  SDL_Rect usable{0, 0, 1024, 768};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  const FitSize size = InitialWindowSize(usable.w, usable.h);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("PRALLINO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h, flags);
+  if (window_ == nullptr) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return grNotDetected;
+  }
+  SDL_SetWindowMinimumSize(window_, 320, 240);
+  // No vsync: presenting must never block the game loop; frames are paced by refresh period instead.
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) {
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return grNotDetected;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+  maxTexture_ = {info.max_texture_width > 0 ? info.max_texture_width : 4096,
+                 info.max_texture_height > 0 ? info.max_texture_height : 4096};
+  windowId_ = SDL_GetWindowID(window_);
+  screenSize_ = {width, height};
+  UpdateRefresh();
+  needsFrame_ = true;
+  uploaded_ = false;
+  sharpValid_ = false;
+  lastPresentMs_ = -1.0e9;
+  SDL_StartTextInput();
+  return grOk;
+}
+
+void SdlDisplay::Close() {
+  if (window_ == nullptr) return;
+  SDL_StopTextInput();
+  if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
+  if (screen_ != nullptr) SDL_DestroyTexture(screen_);
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  sharp_ = screen_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  windowId_ = 0;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlDisplay::ToggleFullscreen() {
+  if (window_ == nullptr) return;
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  needsFrame_ = true;
+}
+
+void SdlDisplay::HandleWindowEvent(const SDL_WindowEvent& event) {
+  if (event.windowID != windowId_) return;
+  switch (event.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+      needsFrame_ = true;
+      break;
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      UpdateRefresh();
+      needsFrame_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlDisplay::Invalidate() {
+  uploaded_ = false;
+  sharpValid_ = false;
+  needsFrame_ = true;
+}
+
+void SdlDisplay::UpdateRefresh() {
+  refreshMs_ = 1000.0 / 60.0;
+  const int index = SDL_GetWindowDisplayIndex(window_);
+  SDL_DisplayMode mode{};
+  if (index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0) {
+    refreshMs_ = 1000.0 / mode.refresh_rate;
+  }
+}
+
+bool SdlDisplay::PresentPending() { return window_ != nullptr && (needsFrame_ || ScreenVersion() != shownVersion_); }
+
+bool SdlDisplay::PresentIfDue(double nowMs) {
+  if (!PresentPending()) return false;
+  if (nowMs < lastPresentMs_ + refreshMs_) return false;
+  shownVersion_ = ScreenVersion();
+  Draw();
+  lastPresentMs_ = nowMs;
+  needsFrame_ = false;
+  ++frames_;
+  return true;
+}
+
+FitRect SdlDisplay::PictureInWindow() const {
+  if (window_ == nullptr) return {};
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return FitFourThree(w, h);
+}
+
+bool SdlDisplay::UploadScreen() {
+  if (!GraphicsOpen()) return false;
+  const int w = ScreenWidth();
+  const int h = ScreenHeight();
+  const auto& pixels = ScreenPixels();
+  if (w <= 0 || h <= 0 || pixels.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return false;
+  if (screen_ == nullptr || screenSize_.w != w || screenSize_.h != h) {
+    if (screen_ != nullptr) SDL_DestroyTexture(screen_);
+    screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (screen_ == nullptr) return false;
+    SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
+    screenSize_ = {w, h};
+    uploaded_ = false;
+  }
+  const std::uint64_t version = ScreenVersion();
+  if (uploaded_ && version == uploadedVersion_) return true;
+  void* target = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(screen_, nullptr, &target, &pitch) != 0) return false;
+  Uint32 colours[16];
+  for (int i = 0; i < 16; ++i) colours[i] = 0xFF000000u | kPalette[i];
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target) + static_cast<std::ptrdiff_t>(y) * pitch);
+    const std::uint8_t* source = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+    for (int x = 0; x < w; ++x) row[x] = colours[source[x] & 15];
+  }
+  SDL_UnlockTexture(screen_);
+  uploadedVersion_ = version;
+  uploaded_ = true;
+  sharpValid_ = false;
+  return true;
+}
+
+void SdlDisplay::Draw() {
+  const bool picture = UploadScreen();
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  const FitRect dest = FitFourThree(outW, outH);
+  const SDL_Rect destRect{dest.x, dest.y, dest.w, dest.h};
+
+  bool smooth = false;
+  if (picture && targets_) {
+    const FitSize sharp = IntermediateSize(screenSize_.w, screenSize_.h, dest);
+    const bool exact = sharp.w == dest.w && sharp.h == dest.h;
+    if (!exact && sharp.w <= maxTexture_.w && sharp.h <= maxTexture_.h) {
+      if (sharp_ == nullptr || sharpSize_ != sharp) {
+        if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
+        sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sharp.w, sharp.h);
+        if (sharp_ != nullptr) SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+        sharpSize_ = sharp;
+        sharpValid_ = false;
+      }
+      if (sharp_ != nullptr) {
+        if (!sharpValid_ && SDL_SetRenderTarget(renderer_, sharp_) == 0) {
+          SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
+          sharpValid_ = true;
+        }
+        SDL_SetRenderTarget(renderer_, nullptr);
+        smooth = sharpValid_;
+      }
+    }
+  }
+
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (picture) SDL_RenderCopy(renderer_, smooth ? sharp_ : screen_, nullptr, &destRect);
+  SDL_RenderPresent(renderer_);
+}

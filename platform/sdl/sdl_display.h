@@ -1,0 +1,68 @@
+// The window that shows the graphics screen: 4:3, scaled to fit with black bars,
+// sharp (whole-pixel enlargement, then one smoothing pass down to the final size).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "platform/sdl/display_fit.h"
+
+// Whether the video driver SDL picked is a real display. The offscreen and dummy
+// drivers count only when SDL_VIDEODRIVER asked for a driver on purpose.
+bool VideoDriverUsable(const char* driver, bool driverRequested);
+
+class SdlDisplay {
+ public:
+  SdlDisplay() = default;
+  ~SdlDisplay();
+  SdlDisplay(const SdlDisplay&) = delete;
+  SdlDisplay& operator=(const SdlDisplay&) = delete;
+
+  // Opens the window for a width x height screen; grOk, or grNotDetected without a display.
+  int Open(int width, int height, bool fullscreen);
+  void Close();
+  bool IsOpen() const { return window_ != nullptr; }
+  Uint32 WindowId() const { return windowId_; }
+
+  void ToggleFullscreen();
+  // Window events: size, exposure, display changes.
+  void HandleWindowEvent(const SDL_WindowEvent& event);
+  // The renderer's textures were lost; draw everything again.
+  void Invalidate();
+
+  // Presents the screen when its pixels changed (or the window needs it) and a
+  // refresh period has passed since the last frame. True when it presented.
+  bool PresentIfDue(double nowMs);
+  // A frame waits for its refresh slot; NextPresentMs says when that comes.
+  bool PresentPending();
+  double NextPresentMs() const { return lastPresentMs_ + refreshMs_; }
+
+  // The picture's rectangle in window coordinates (for mouse scaling).
+  FitRect PictureInWindow() const;
+  long Frames() const { return frames_; }
+
+ private:
+  void UpdateRefresh();
+  void Draw();
+  bool UploadScreen();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* screen_ = nullptr;   // the framebuffer in true colour
+  SDL_Texture* sharp_ = nullptr;    // whole-multiple enlargement of it
+  FitSize screenSize_{};
+  FitSize sharpSize_{};
+  FitSize maxTexture_{4096, 4096};
+  bool targets_ = false;            // the renderer can draw into textures
+  Uint32 windowId_ = 0;
+
+  std::uint64_t uploadedVersion_ = 0;
+  bool uploaded_ = false;
+  bool sharpValid_ = false;
+  bool needsFrame_ = true;          // the window must be drawn whatever the pixels do
+  std::uint64_t shownVersion_ = 0;
+  double lastPresentMs_ = -1.0e9;
+  double refreshMs_ = 1000.0 / 60.0;
+  long frames_ = 0;
+};
