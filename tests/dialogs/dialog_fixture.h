@@ -1,0 +1,133 @@
+// Common start for the dialog tests: an EGA screen covered with a pattern, every
+// dialog record at its start-up state, and helpers for keys and halts.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/flags.h"
+#include "game/name_entry.h"
+#include "game/records.h"
+#include "game/speed_menu.h"
+#include "help/help.h"
+#include "mouse/mouse.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/halt.h"
+#include "platform/keyboard.h"
+#include "platform/script.h"
+#include "screen/choice.h"
+#include "screen/question.h"
+#include "screen/settings.h"
+#include "screen/windows.h"
+#include "shell/exit.h"
+#include "support/screen_fixture.h"
+
+namespace dialogs {
+
+constexpr std::uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kPgUp = 73, kPgDn = 81, kF1 = 59;
+
+// Types every byte of text as an ordinary key.
+inline void Type(std::string_view text) {
+  for (char c : text) PushKey(static_cast<std::uint8_t>(c));
+}
+inline void Ext(std::uint8_t scan) { PushExtendedKey(scan); }
+
+// Key lists for tables: below 256 an ordinary key, otherwise 256 + scan code.
+constexpr int Extended(std::uint8_t scan) { return 256 + scan; }
+inline void PushKeys(const std::vector<int>& keys) {
+  for (int k : keys) {
+    if (k >= 256) {
+      Ext(static_cast<std::uint8_t>(k - 256));
+    } else {
+      PushKey(static_cast<std::uint8_t>(k));
+    }
+  }
+}
+
+// Runs f and gives the exit code it halted with, or -1 if it returned.
+inline int HaltCode(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const ProgramHalt& halt) {
+    return halt.code;
+  }
+  return -1;
+}
+
+// A pattern in which neighbouring pixels differ, so any misplaced restore shows.
+inline void PaintPattern() {
+  SetFullScreenViewport();
+  for (int y = 0; y <= getmaxy(); ++y)
+    for (int x = 0; x <= getmaxx(); ++x) putpixel(x, y, (x * 3 + y * 5 + (x * y) % 7) % 16);
+}
+
+// Runs f until it looks for input that is not there: true if it was still waiting
+// then (the dialog is left open on the screen for inspection).
+inline bool WaitsForInput(const std::function<void()>& f) {
+  StartScript({});
+  bool waiting = false;
+  try {
+    f();
+  } catch (const ScriptEnded&) {
+    waiting = true;
+  }
+  StopScript();
+  return waiting;
+}
+
+// Runs f with input from script lines (keys pushed before still count).
+inline void WithScript(const std::string& text, const std::function<void()>& f) {
+  std::string error;
+  auto lines = ParseScript(text, "test", error);
+  ASSERT_TRUE(lines.has_value()) << error;
+  StartScript(std::move(*lines));
+  try {
+    f();
+  } catch (...) {
+    StopScript();
+    throw;
+  }
+  StopScript();
+}
+
+inline std::vector<std::uint8_t> Screen() { return ScreenPixels(); }
+
+inline unsigned Pixel(int x, int y) { return ScreenPixels()[static_cast<std::size_t>(y * ScreenWidth() + x)]; }
+
+class DialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Start(Adapter::EGA); }
+  void TearDown() override { alarm(0); }
+
+  void Start(Adapter adapter) {
+    alarm(120);  // a dialog waiting for a key the test forgot would hang for ever
+    StartHeadlessScreen(adapter);
+    ResetFlags();
+    ResetGameRecords();
+    ResetMouseState();
+    ResetExitState();
+    ResetGraphSettings();
+    ResetWindows();
+    ResetChoiceState();
+    ResetQuestionState();
+    ResetNameEntry();
+    ResetSpeedMenu();
+    ResetHelp();
+    FieldLeft = 29;
+    FieldTop = 10;
+    MouseStepX = 1;
+    MouseStepY = 1;
+    PaintPattern();
+    // The main loop's dialogs run with left-aligned, vertically centred texts.
+    settextjustify(LeftText, CenterText);
+  }
+};
+
+}  // namespace dialogs
