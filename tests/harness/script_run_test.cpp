@@ -65,32 +65,52 @@ TEST_F(ScriptRun, LinesRunWhenTheProgramLooksAtItsInput) {
   EXPECT_EQ(ReadKey(), 'z');
 }
 
-TEST_F(ScriptRun, EndsAtTheNextLookOnceTheKeysAreUsedUp) {
+// The run ends at the first look that comes a moment (1 ms) after the input was
+// used up; looks in the same instant belong to the program acting on the last key.
+TEST_F(ScriptRun, EndsAtALaterLookOnceTheKeysAreUsedUp) {
   Start("key Q q\n");
   RunScript(0);                   // pushes the keys: the run goes on
-  EXPECT_NO_THROW(RunScript(0));  // keys still wait
+  EXPECT_NO_THROW(RunScript(5));  // keys still wait
   EXPECT_EQ(ReadKey(), 'Q');
-  EXPECT_NO_THROW(RunScript(1));
+  EXPECT_NO_THROW(RunScript(10));
   EXPECT_EQ(ReadKey(), 'q');
-  EXPECT_THROW(RunScript(2), ScriptEnded);
-  EXPECT_THROW(KeyPressed(), ScriptEnded);  // and stays ended
+  EXPECT_NO_THROW(RunScript(10));  // the program still handling q
+  EXPECT_NO_THROW(RunScript(10.5));
+  EXPECT_THROW(RunScript(11), ScriptEnded);
+  EXPECT_THROW(RunScript(11), ScriptEnded);  // and stays ended
 }
 
 TEST_F(ScriptRun, TheLookThatRunsTheLastLineDoesNotEndTheRun) {
   Start("shot a.png\n");
   EXPECT_NO_THROW(RunScript(0));
-  EXPECT_THROW(RunScript(0), ScriptEnded);
+  EXPECT_NO_THROW(RunScript(0));
+  EXPECT_THROW(RunScript(1), ScriptEnded);
 }
 
 TEST_F(ScriptRun, ALastWaitEndsTheRunThatMuchLater) {
   Start("wait 3000\n");
   RunScript(10);
   EXPECT_NO_THROW(RunScript(3009.5));
-  EXPECT_THROW(RunScript(3010), ScriptEnded);
+  EXPECT_NO_THROW(RunScript(3010));
+  EXPECT_THROW(RunScript(3011), ScriptEnded);
 }
 
-TEST_F(ScriptRun, AnEmptyScriptEndsAtTheFirstLook) {
+TEST_F(ScriptRun, AKeyFromElsewhereKeepsTheRunGoing) {
+  Start("key a\n");
+  RunScript(0);
+  EXPECT_EQ(ReadKey(), 'a');
+  RunScript(0.5);
+  PushKey('b');  // the window's own keyboard
+  EXPECT_NO_THROW(RunScript(2));
+  EXPECT_EQ(ReadKey(), 'b');
+  EXPECT_NO_THROW(RunScript(2.5));
+  EXPECT_THROW(RunScript(3.5), ScriptEnded);
+}
+
+TEST_F(ScriptRun, AnEmptyScriptEndsAsSoonAsTimeMoves) {
   Start("# nothing to do\n");
+  EXPECT_NO_THROW(KeyPressed());
+  ActiveBackend().Idle();
   EXPECT_THROW(KeyPressed(), ScriptEnded);
 }
 
@@ -131,6 +151,7 @@ TEST_F(ScriptRun, AClickKeepsTheRunAliveUntilThePollsHaveSeenIt) {
     ReadMouse();
   }
   EXPECT_FALSE(MouseDriverClicksPending());
+  EXPECT_NO_THROW(RunScript(2));
   EXPECT_THROW(RunScript(3), ScriptEnded);
 }
 
