@@ -1,0 +1,233 @@
+// Entering results into the table, the date text, the once-per-game rule and
+// the list screen.
+#include "platform/options.h"
+#include "platform/reset.h"
+#include "scores_fixture.h"
+
+namespace scores {
+namespace {
+
+using ResultListTest = ScoresTest;
+
+std::vector<std::int32_t> ListScores() {
+  std::vector<std::int32_t> s;
+  for (int e = 11; e <= 20; ++e) s.push_back(ResultTable[e].score.Get());
+  return s;
+}
+
+std::vector<std::string> ListNames() {
+  std::vector<std::string> s;
+  for (int e = 11; e <= 20; ++e) s.push_back(ResultTable[e].name.Text());
+  return s;
+}
+
+int NewEntries() {
+  int n = 0;
+  for (int e = 1; e <= 20; ++e) n += ResultTable[e].isNew != 0;
+  return n;
+}
+
+TEST_F(ResultListTest, DateTextPadsDayAndMonthWithBlanks) {
+  struct Case {
+    const char* clock;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"1991-03-05 09:05:07.00", " 5. 3.1991"},
+      {"2024-12-31 23:59:59.00", "31.12.2024"},
+      {"2000-10-09 00:00:00.00", " 9.10.2000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clock);
+    PlatformOptions options;
+    options.headless = true;
+    options.clock = c.clock;
+    ResetPlatform(options);
+    MakeDateText();
+    EXPECT_EQ(DateText, c.text);
+  }
+}
+
+TEST_F(ResultListTest, FirstResultInAnEmptyTableIsRankOne) {
+  ResetResults();
+  PlayerName1 = "ANNA     ";
+  Score = 120;
+  SecondScore = 0;
+  EnterResult();
+  EXPECT_EQ(ResultTable[11].name.Text(), "ANNA     ");
+  EXPECT_EQ(ResultTable[11].date.Text(), " 5. 3.1991");
+  EXPECT_EQ(ResultTable[11].score.Get(), 120);
+  EXPECT_EQ(ResultTable[11].isNew, 1);
+  EXPECT_EQ(ListScores(), (std::vector<std::int32_t>{120, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(NewEntries(), 1);
+}
+
+TEST_F(ResultListTest, AGameWithoutPointsEntersTheSecondPlayersEmptyName) {
+  ResetResults();
+  PlayerName1 = "BERT     ";
+  PlayerName2 = "";
+  Score = 0;
+  SecondScore = 0;
+  EnterResult();
+  // Equal to the tenth (0): it replaces entry 20 and stays there.
+  EXPECT_EQ(ResultTable[20].name.Text(), "");
+  EXPECT_EQ(ResultTable[20].date.Text(), " 5. 3.1991");
+  EXPECT_EQ(ResultTable[20].score.Get(), 0);
+  EXPECT_EQ(ResultTable[20].isNew, 1);
+  EXPECT_EQ(NewEntries(), 1);
+}
+
+TEST_F(ResultListTest, AnEqualResultReplacesTheTenthAndStaysBelowTheOlderOnes) {
+  ResetResults();
+  FillList({{"P0", 500}, {"P1", 500}, {"P2", 500}, {"P3", 500}, {"P4", 500},
+            {"P5", 500}, {"P6", 500}, {"P7", 500}, {"P8", 500}, {"P9", 500}});
+  PlayerName1 = "NEW";
+  Score = 500;
+  EnterResult();
+  EXPECT_EQ(ListNames(), (std::vector<std::string>{"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7",
+                                                    "P8", "NEW"}));
+  EXPECT_EQ(ResultTable[20].isNew, 1);
+  EXPECT_EQ(NewEntries(), 1);
+}
+
+TEST_F(ResultListTest, AResultBelowTheTenthOnlyClearsTheFlags) {
+  ResetResults();
+  FillList({{"A", 1000}, {"B", 900}, {"C", 800}, {"D", 700}, {"E", 600},
+            {"F", 500}, {"G", 400}, {"H", 300}, {"I", 200}, {"J", 100}});
+  ResultTable[13].isNew = 1;
+  ResultTable[2].isNew = 1;
+  Bytes expected = TableBytes();
+  expected[12 * 517 + 516] = 0;  // entry 13
+  expected[1 * 517 + 516] = 0;   // entry 2
+  PlayerName1 = "LOW";
+  Score = 99;
+  EnterResult();
+  EXPECT_EQ(TableBytes(), expected);
+}
+
+TEST_F(ResultListTest, ANewBestMovesToRankOneAsAWholeEntry) {
+  ResetResults();
+  FillList({{"A", 1000}, {"B", 900}, {"C", 800}, {"D", 700}, {"E", 600},
+            {"F", 500}, {"G", 400}, {"H", 300}, {"I", 200}, {"J", 100}});
+  // Bytes behind the texts mark each entry; they must move with it.
+  for (int e = 11; e <= 20; ++e) {
+    ResultTable[e].name.chars[200] = static_cast<std::uint8_t>(e);
+    ResultTable[e].date.chars[100] = static_cast<std::uint8_t>(e + 100);
+  }
+  PlayerName1 = "TOP";
+  Score = 5000;
+  EnterResult();
+  EXPECT_EQ(ListNames(), (std::vector<std::string>{"TOP", "A", "B", "C", "D", "E", "F", "G", "H", "I"}));
+  EXPECT_EQ(ResultTable[11].isNew, 1);
+  EXPECT_EQ(ResultTable[11].name.chars[200], 20);  // it was entered into entry 20, over J
+  for (int e = 12; e <= 20; ++e) {
+    EXPECT_EQ(ResultTable[e].name.chars[200], e - 1);
+    EXPECT_EQ(ResultTable[e].date.chars[100], e - 1 + 100);
+  }
+}
+
+TEST_F(ResultListTest, TheHiddenListIsSortedStablyToo) {
+  ResetResults();
+  const std::int32_t scores[10] = {3, 1, 4, 1, 5, 9, 2, 6, 5, -3};
+  for (int e = 1; e <= 10; ++e) {
+    ResultTable[e].score.Set(scores[e - 1]);
+    ResultTable[e].name.Assign(std::string(1, static_cast<char>('a' + e - 1)));
+  }
+  Score = 10;
+  EnterResult();
+  std::string order;
+  std::vector<std::int32_t> sorted;
+  for (int e = 1; e <= 10; ++e) {
+    order += ResultTable[e].name.Text();
+    sorted.push_back(ResultTable[e].score.Get());
+  }
+  EXPECT_EQ(sorted, (std::vector<std::int32_t>{9, 6, 5, 5, 4, 3, 2, 1, 1, -3}));
+  EXPECT_EQ(order, "fheicagbdj");  // equal scores keep their order: e before i, b before d
+}
+
+TEST_F(ResultListTest, AGameIsEnteredOnceAndOnlyWhenStarted) {
+  ResetResults();
+  PlayerName1 = "ONCE";
+  Score = 300;
+
+  // Before any game: nothing to enter.
+  const Bytes before = TableBytes();
+  EnterPendingResult();
+  EXPECT_EQ(TableBytes(), before);
+
+  GameResultPending = true;  // a game was set up
+  EnterPendingResult();
+  EXPECT_FALSE(GameResultPending);
+  EXPECT_EQ(ResultTable[11].name.Text(), "ONCE");
+  const Bytes entered = TableBytes();
+
+  // A stop after the game was entered must not enter it again.
+  EnterPendingResult();
+  EXPECT_EQ(TableBytes(), entered);
+
+  GameResultPending = true;
+  EnterResult();  // the normal end of a game clears it as well
+  EXPECT_FALSE(GameResultPending);
+}
+
+TEST_F(ResultListTest, ListShowsRanksNamesDatesAndScoresInTheirColours) {
+  ResetResults();
+  PlayerName1 = "ANNA     ";
+  Score = 120;
+  EnterResult();
+  ScoreWindow(true);
+  EXPECT_TRUE(WaitsForInput([] { ShowResultList(); }));
+
+  // The two rules, clipped at the drawing area's right edge.
+  EXPECT_EQ(AreaPixel(2, 23), kYellow);
+  EXPECT_EQ(AreaPixel(200, 151), kYellow);
+  EXPECT_EQ(AreaPixel(1, 23), kBrown);
+  EXPECT_EQ(AreaPixel(357, 23), kBrown);  // the gap between the two frames
+  // Title and prompt.
+  EXPECT_GT(CountColour(56, 7, 56 + 27 * 8, 15, kYellow), 0);
+  EXPECT_GT(CountColour(16, 159, 16 + 27 * 8, 167, kYellow), 0);
+
+  // Rank 1 (y 35) is the new entry (x 0 and 356 are the window's inner frame), yellow; rank 2 (y 46) light cyan.
+  EXPECT_GT(CountColour(16, 31, 31, 39, kYellow), 0);        // " 1"
+  EXPECT_GT(CountColour(40, 31, 40 + 4 * 8, 39, kYellow), 0);  // "ANNA"
+  EXPECT_GT(CountColour(144, 31, 223, 39, kYellow), 0);      // the date
+  EXPECT_EQ(CountColour(1, 31, 355, 39, kLightCyan), 0);
+  // The score is right-aligned in ten characters: "       120".
+  EXPECT_EQ(CountColour(256, 31, 311, 39, kYellow), 0);
+  EXPECT_GT(CountColour(312, 31, 335, 39, kYellow), 0);
+  EXPECT_GT(CountColour(16, 42, 31, 50, kLightCyan), 0);     // " 2"
+  EXPECT_GT(CountColour(328, 42, 335, 50, kLightCyan), 0);   // its score 0
+  EXPECT_EQ(CountColour(1, 42, 327, 50, kYellow), 0);
+  EXPECT_GT(CountColour(16, 136, 31, 144, kLightCyan), 0);   // "10" at y 140
+
+  PushKey(' ');
+  ShowResultList();
+  EXPECT_EQ(LastKey, 0);
+  ScoreWindow(false);
+}
+
+TEST_F(ResultListTest, QOnTheListIsTheEmergencyStop) {
+  struct Case {
+    std::vector<std::uint8_t> keys;
+    int halt;  // -1: the list returns
+  };
+  const Case cases[] = {
+      {{'x'}, -1}, {{'Q'}, 2}, {{'q'}, 2}, {{0, 81}, 2},  // PgDn's scan code is 'Q'
+      {{'Q', 'x'}, -1}, {{'x', 'q'}, 2}, {{0, 72}, -1},
+  };
+  ResetResults();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "keys from " << int(c.keys[0]) << ", " << c.keys.size() << " codes");
+    ResetWindows();
+    ScoreWindow(true);
+    for (std::uint8_t k : c.keys) PushKey(k);
+    EXPECT_EQ(HaltCode([] { ShowResultList(); }), c.halt);
+    EXPECT_FALSE(KeyPressed());
+    if (c.halt < 0) {
+      EXPECT_EQ(LastKey, 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace scores

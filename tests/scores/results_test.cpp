@@ -1,0 +1,240 @@
+// The high-score file: its byte layout, loading good, bad and missing files,
+// saving, and the save errors that must leave the stored results alone.
+#include "scores_fixture.h"
+
+namespace scores {
+namespace {
+
+using ResultFileTest = ScoresTest;
+
+TEST_F(ResultFileTest, SavedFileHasTheEntryLayout) {
+  ResetResults();
+  ResultTable[1].name.Assign("ABC");
+  ResultTable[1].date.Assign(" 5. 3.1991");
+  ResultTable[1].score.Set(-2);
+  ResultTable[1].isNew = 1;
+  ResultTable[20].name.Assign(std::string(300, 'x'));  // cut to 255
+  ResultTable[20].score.Set(0x01020304);
+
+  PushKey(' ');  // stays unread unless an error screen takes it
+  SaveResults();
+  EXPECT_TRUE(KeyPressed());
+
+  const Bytes file = ReadBytes("PRALLINO.RES");
+  ASSERT_EQ(file.size(), 10340u);
+  EXPECT_EQ(file[0], 3);
+  EXPECT_EQ(std::string(file.begin() + 1, file.begin() + 4), "ABC");
+  EXPECT_EQ(file[256], 10);
+  EXPECT_EQ(std::string(file.begin() + 257, file.begin() + 267), " 5. 3.1991");
+  EXPECT_EQ(Bytes(file.begin() + 512, file.begin() + 516), (Bytes{0xFE, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(file[516], 1);
+  const std::size_t e20 = 19 * 517;
+  EXPECT_EQ(file[e20], 255);
+  EXPECT_EQ(file[e20 + 255], 'x');
+  EXPECT_EQ(Bytes(file.begin() + e20 + 512, file.begin() + e20 + 516), (Bytes{0x04, 0x03, 0x02, 0x01}));
+  EXPECT_EQ(file[e20 + 516], 0);
+
+  // And back: a file written by hand reads into the same fields.
+  ResetResultsState();
+  LoadResults();
+  EXPECT_TRUE(ResultsLoaded);
+  EXPECT_EQ(ResultTable[1].name.Text(), "ABC");
+  EXPECT_EQ(ResultTable[1].score.Get(), -2);
+  EXPECT_EQ(ResultTable[1].isNew, 1);
+  EXPECT_EQ(ResultTable[20].name.Text(), std::string(255, 'x'));
+  EXPECT_EQ(ResultTable[20].score.Get(), 0x01020304);
+  EXPECT_TRUE(KeyPressed());
+}
+
+// Any content of 10340 bytes or more is a table: lengths up to 255, any score,
+// any flags, unsorted. Bytes behind the first 10340 are ignored.
+TEST_F(ResultFileTest, AnyContentOfFullSizeLoadsAsItIs) {
+  const std::size_t sizes[] = {10340, 10341, 20000};
+  for (std::size_t size : sizes) {
+    SCOPED_TRACE(size);
+    ResetResultsState();
+    const Bytes content = RandomBytes(size, static_cast<unsigned>(size));
+    WriteBytes("PRALLINO.RES", content);
+    PushKey(' ');
+    LoadResults();
+    EXPECT_TRUE(KeyPressed());  // no error screen
+    EXPECT_TRUE(ResultsLoaded);
+    EXPECT_EQ(TableBytes(), Bytes(content.begin(), content.begin() + 10340));
+    ReadKey();
+
+    // Such a table can be shown, entered into and saved without harm.
+    ScoreWindow(true);
+    PushKey(' ');
+    ShowResultList();
+    Score = 1;
+    EnterResult();
+    PushKey(' ');
+    SaveResults();
+    EXPECT_TRUE(KeyPressed());
+    ReadKey();
+    EXPECT_EQ(ReadBytes("PRALLINO.RES"), TableBytes());
+    ScoreWindow(false);
+  }
+}
+
+TEST_F(ResultFileTest, UnreadableFilesGiveTheReadErrorAndAnEmptyTable) {
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+  };
+  const Case cases[] = {
+      {"missing", [] {}},
+      {"empty", [] { WriteBytes("PRALLINO.RES", {}); }},
+      {"one byte short", [] { WriteBytes("PRALLINO.RES", RandomBytes(10339, 1)); }},
+      {"read-only",
+       [] {
+         WriteBytes("PRALLINO.RES", RandomBytes(10340, 2));
+         chmod("PRALLINO.RES", 0444);
+       }},
+      {"a folder", [] { mkdir("PRALLINO.RES", 0755); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all("PRALLINO.RES");
+    c.prepare();
+    const Bytes fileBefore = ReadBytes("PRALLINO.RES");
+    ResetResultsState();
+    ResultTable[11].score.Set(77);  // whatever the table held before goes
+    ScoreWindow(true);
+
+    EXPECT_TRUE(WaitsForInput([] { LoadResults(); }));
+    // The message and the prompt, in the window's yellow.
+    EXPECT_GT(CountColour(8, 25, 8 + 34 * 8, 33, kYellow), 0);
+    EXPECT_GT(CountColour(8, 153, 8 + 22 * 8, 161, kYellow), 0);
+    EXPECT_FALSE(ResultsLoaded);
+
+    PushKey(' ');
+    LoadResults();
+    EXPECT_FALSE(KeyPressed());
+    EXPECT_EQ(LastKey, 27);
+    EXPECT_TRUE(ResultsLoaded);
+    EXPECT_EQ(TableBytes(), EmptyTableBytes());
+    // No trace of the texts is left.
+    EXPECT_EQ(CountColour(8, 5, 352, 169, kBrown), (352 - 8 + 1) * (169 - 5 + 1));
+    EXPECT_EQ(ReadBytes("PRALLINO.RES"), fileBefore);  // reading never changes the file
+    ScoreWindow(false);
+  }
+  std::filesystem::remove_all("PRALLINO.RES");
+}
+
+TEST_F(ResultFileTest, QOnTheReadErrorIsTheEmergencyStopAndLeavesTheTableUnloaded) {
+  const std::vector<std::vector<std::uint8_t>> keys = {{'Q'}, {'q'}, {0, 81}, {'x', 'Q'}};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(testing::Message() << "first key " << int(k[0]));
+    StartHeadlessScreen(Adapter::EGA);
+    ResetWindows();
+    ResetResultsState();
+    ScoreWindow(true);
+    for (std::uint8_t code : k) PushKey(code);
+    EXPECT_EQ(HaltCode([] { LoadResults(); }), 2);
+    EXPECT_FALSE(ResultsLoaded);  // so the emergency stop writes nothing
+  }
+}
+
+TEST_F(ResultFileTest, OfSeveralWaitingKeysTheLastCounts) {
+  ScoreWindow(true);
+  Type("Qx");
+  EXPECT_EQ(HaltCode([] { ShowFileError(ReadErrorMessage); }), -1);
+  EXPECT_EQ(LastKey, 27);
+  EXPECT_FALSE(KeyPressed());
+}
+
+// The bytes after the texts travel with the table: saving what was loaded gives
+// the same file, again and again, and saving changes nothing in memory.
+TEST_F(ResultFileTest, SavingTheLoadedTableGivesTheSameFile) {
+  const Bytes content = RandomBytes(10340, 7);
+  WriteBytes("PRALLINO.RES", content);
+  PushKey(' ');
+  LoadResults();
+  SaveResults();
+  EXPECT_TRUE(KeyPressed());
+  EXPECT_EQ(ReadBytes("PRALLINO.RES"), content);
+  EXPECT_EQ(TableBytes(), content);
+  SaveResults();
+  EXPECT_EQ(ReadBytes("PRALLINO.RES"), content);
+  EXPECT_TRUE(WriteResultFile());
+  EXPECT_EQ(ReadBytes("PRALLINO.RES"), content);
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"PRALLINO.RES"});
+}
+
+TEST_F(ResultFileTest, SaveErrorsLeaveTheOldFileAndTheTable) {
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    bool fileSurvives;  // there is an old file to keep
+  };
+  const Case cases[] = {
+      {"read-only file", [] { chmod("PRALLINO.RES", 0444); }, true},
+      {"disk full during the write", [] { SimulateDiskFullAfter(100); }, true},
+      {"disk full at once", [] { SimulateDiskFullAfter(0); }, true},
+      {"folder where nothing can be created", [] { ASSERT_EQ(chdir("/proc"), 0); }, false},
+  };
+  const Bytes old = RandomBytes(10340, 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    chmod("PRALLINO.RES", 0644);
+    WriteBytes("PRALLINO.RES", old);
+    ResetResults();
+    ResultTable[11].name.Assign("NEU");
+    ResultTable[11].score.Set(99);
+    const Bytes table = TableBytes();
+    ScoreWindow(true);
+    c.prepare();
+
+    EXPECT_TRUE(WaitsForInput([] { SaveResults(); }));
+    EXPECT_GT(CountColour(8, 25, 8 + 38 * 8, 33, kYellow), 0);
+    PushKey(' ');
+    SaveResults();
+    EXPECT_FALSE(KeyPressed());
+    EXPECT_EQ(LastKey, 27);
+    EXPECT_EQ(CountColour(8, 5, 352, 169, kBrown), (352 - 8 + 1) * (169 - 5 + 1));
+    EXPECT_FALSE(WriteResultFile());
+    EXPECT_EQ(TableBytes(), table);
+
+    SimulateDiskFullAfter(-1);
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    if (c.fileSurvives) {
+      EXPECT_EQ(ReadBytes("PRALLINO.RES"), old);
+    }
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"PRALLINO.RES"});  // nothing half-written beside it
+
+    // Once the obstacle is gone, the next save goes through.
+    chmod("PRALLINO.RES", 0644);
+    PushKey(' ');
+    SaveResults();
+    EXPECT_TRUE(KeyPressed());
+    ReadKey();
+    EXPECT_EQ(ReadBytes("PRALLINO.RES"), table);
+    ScoreWindow(false);
+  }
+}
+
+TEST_F(ResultFileTest, QOnTheSaveErrorIsTheEmergencyStop) {
+  WriteBytes("PRALLINO.RES", RandomBytes(10340, 4));
+  chmod("PRALLINO.RES", 0444);
+  ResetResults();
+  ScoreWindow(true);
+  PushKey('q');
+  EXPECT_EQ(HaltCode([] { SaveResults(); }), 2);
+}
+
+TEST_F(ResultFileTest, ResetEmptiesEveryEntry) {
+  SetTableBytes(RandomBytes(10340, 5));
+  ResetResults();
+  EXPECT_TRUE(ResultsLoaded);
+  for (int e = 1; e <= 20; ++e) {
+    EXPECT_EQ(ResultTable[e].name.length, 0);
+    EXPECT_EQ(ResultTable[e].date.length, 0);
+    EXPECT_EQ(ResultTable[e].score.Get(), 0);
+    EXPECT_EQ(ResultTable[e].isNew, 0);
+  }
+}
+
+}  // namespace
+}  // namespace scores

@@ -1,0 +1,186 @@
+// Common start for the high-score tests: an EGA screen, every record at its
+// start-up state, the current directory a fresh temporary folder, and helpers
+// for files, table bytes, keys, halts and pixels of the score window.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/flags.h"
+#include "game/name_entry.h"
+#include "game/records.h"
+#include "mouse/mouse.h"
+#include "platform/graphics.h"
+#include "platform/halt.h"
+#include "platform/keyboard.h"
+#include "platform/script.h"
+#include "platform/typed_file.h"
+#include "scores/result_list.h"
+#include "scores/results.h"
+#include "screen/choice.h"
+#include "screen/question.h"
+#include "screen/windows.h"
+#include "shell/exit.h"
+#include "support/screen_fixture.h"
+
+namespace scores {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint8_t kBrown = 6, kLightCyan = 11, kYellow = 14;
+// The drawing area of the open score window starts here on the screen.
+constexpr int kAreaLeft = 122, kAreaTop = 165;
+
+// The bytes of a file; nothing for a missing file or a folder.
+inline Bytes ReadBytes(const std::string& path) {
+  if (!std::filesystem::is_regular_file(path)) return {};
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline Bytes RandomBytes(std::size_t n, unsigned seed) {
+  std::mt19937 gen(seed);
+  Bytes b(n);
+  for (auto& v : b) v = static_cast<std::uint8_t>(gen() & 0xFFu);
+  return b;
+}
+
+inline Bytes TableBytes() {
+  const auto* p = reinterpret_cast<const std::uint8_t*>(&ResultTable);
+  return Bytes(p, p + ResultTableSize);
+}
+
+inline void SetTableBytes(const Bytes& b) {
+  ASSERT_GE(b.size(), ResultTableSize);
+  std::memcpy(&ResultTable, b.data(), ResultTableSize);
+}
+
+inline Bytes EmptyTableBytes() { return Bytes(ResultTableSize, 0); }
+
+// Runs f and gives the exit code it halted with, or -1 if it returned.
+inline int HaltCode(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const ProgramHalt& halt) {
+    return halt.code;
+  }
+  return -1;
+}
+
+// Runs f until it looks for input that is not there: true if it was still
+// waiting then (its screen is left as it was for inspection).
+inline bool WaitsForInput(const std::function<void()>& f) {
+  StartScript({});
+  bool waiting = false;
+  try {
+    f();
+  } catch (const ScriptEnded&) {
+    waiting = true;
+  }
+  StopScript();
+  return waiting;
+}
+
+inline void Type(std::string_view text) {
+  for (char c : text) PushKey(static_cast<std::uint8_t>(c));
+}
+
+// Pixels of a colour in a rectangle given in the score window's drawing-area coordinates.
+inline int CountColour(int x1, int y1, int x2, int y2, unsigned colour) {
+  int n = 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x)
+      if (ScreenPixels()[static_cast<std::size_t>((kAreaTop + y) * ScreenWidth() + kAreaLeft + x)] == colour)
+        ++n;
+  return n;
+}
+
+inline unsigned AreaPixel(int x, int y) {
+  return ScreenPixels()[static_cast<std::size_t>((kAreaTop + y) * ScreenWidth() + kAreaLeft + x)];
+}
+
+// Fills the shown list (entries 11 to 20) with names and scores.
+inline void FillList(const std::vector<std::pair<std::string, std::int32_t>>& entries) {
+  int e = 11;
+  for (const auto& [name, score] : entries) {
+    ResultTable[e].name.Assign(name);
+    ResultTable[e].date.Assign(" 1. 1.1990");
+    ResultTable[e].score.Set(score);
+    ++e;
+  }
+}
+
+class ScoresTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    alarm(120);  // a screen waiting for a key the test forgot would hang for ever
+    StartHeadlessScreen(Adapter::EGA);  // the clock says 5 March 1991
+    ResetFlags();
+    ResetGameRecords();
+    ResetMouseState();
+    ResetExitState();
+    ResetWindows();
+    ResetChoiceState();
+    ResetQuestionState();
+    ResetNameEntry();
+    ResetResultsState();
+    ResetResultListState();
+    SimulateDiskFullAfter(-1);
+    settextjustify(LeftText, CenterText);
+
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    oldDir_ = here;
+    char pattern[] = "/tmp/prallino-scores-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+  }
+
+  void TearDown() override {
+    StopScript();
+    SimulateDiskFullAfter(-1);
+    if (!oldDir_.empty()) {
+      EXPECT_EQ(chdir(oldDir_.c_str()), 0);
+    }
+    if (!dir_.empty()) {
+      std::error_code ec;
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_, ec))
+        chmod(entry.path().c_str(), 0755);
+      chmod(dir_.c_str(), 0755);
+      std::filesystem::remove_all(dir_, ec);
+    }
+    alarm(0);
+  }
+
+  // The names in the temporary folder.
+  std::vector<std::string> FolderNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+      names.push_back(entry.path().filename().string());
+    return names;
+  }
+
+  std::string oldDir_;
+  std::string dir_;
+};
+
+}  // namespace scores
