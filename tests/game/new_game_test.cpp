@@ -1,0 +1,119 @@
+// A new game: the ball-speed menu, the reset of the records and the fresh screen.
+#include <gtest/gtest.h>
+
+#include "game/new_game.h"
+#include "game_fixture.h"
+#include "platform/keyboard.h"
+#include "screen/question.h"
+
+namespace {
+
+constexpr std::uint8_t kEnter = 13, kEscape = 27, kDown = 80;
+
+class NewGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartCleanGame(Adapter::EGA);
+    ResetQuestionState();
+  }
+};
+
+TEST_F(NewGameTest, ResetsTheRecordsAndDrawsAFreshGame) {
+  // What a finished game leaves behind.
+  Score = 4711;
+  SecondScore = 12;
+  TimeLeft = -3;
+  BallsLeft = -1;
+  CountdownOff = true;
+  QuitAnswer = true;
+  NewGameAnswer = true;
+  StarDivider = 5;
+  CurrentStar = 7;
+  SpawnDivider = 9;
+  Stars[4].active = 1;
+  Paddle.shown = true;  // marked shown, but the new screen has no paddle yet
+  FallSpeed = 99.0;
+  PushKey(kEnter);  // "100 %"
+  NewGame();
+
+  EXPECT_EQ(Score, 0);
+  EXPECT_EQ(SecondScore, 0);
+  EXPECT_EQ(TimeLeft, 600);
+  EXPECT_EQ(BallsLeft, 16);
+  EXPECT_EQ(BallDelay, 0);
+  EXPECT_EQ(Ball.stepCounter, 0);
+  EXPECT_TRUE(Ball.firstDraw);
+  EXPECT_FALSE(CountdownOff);
+  EXPECT_FALSE(QuitAnswer);
+  EXPECT_FALSE(NewGameAnswer);
+  EXPECT_EQ(StarDivider, 0);
+  EXPECT_EQ(CurrentStar, 1);
+  EXPECT_EQ(SpawnDivider, 1);
+  for (int k = 1; k <= 10; ++k) {
+    SCOPED_TRACE(k);
+    const StarRecord& star = Stars[k];
+    EXPECT_EQ(star.active, 0);
+    EXPECT_EQ(star.outlineColour, StarOutlineColours[k]);
+    EXPECT_EQ(star.fillColour, StarFillColours[k]);
+    EXPECT_EQ(star.drawnLeft, GridX(static_cast<std::uint16_t>(4 * k + 30)));
+    EXPECT_EQ(star.drawnTop, GridY(11));
+    EXPECT_EQ(star.left, star.drawnLeft);
+    EXPECT_EQ(star.top, GridY(11) + 1);
+    EXPECT_DOUBLE_EQ(star.exactTop, GridY(11) + 1.0);
+    EXPECT_EQ(star.right, star.left + 24);
+    EXPECT_EQ(star.bottom, star.top + 24);
+  }
+  // Without a mouse the paddle stands at (GridX(60), GridY(50)), drawn, with its fall speed.
+  EXPECT_EQ(Paddle.x, 479);
+  EXPECT_EQ(Paddle.y, 291);
+  EXPECT_TRUE(Paddle.shown);
+  EXPECT_DOUBLE_EQ(FallSpeed, (349 - 291) / 50.0 / 1.0);
+  EXPECT_EQ(Pixel(479 + 25, 291 + 2), 2);
+  // No star is drawn: the playfield shows only its surface and the paddle.
+  EXPECT_EQ(CountColour(232, 58, 630, 280, 8), 399 * 223);
+}
+
+TEST_F(NewGameTest, EscapeShowsTheMenuAgainBeforeAnythingIsReset) {
+  Score = 50;
+  PushKey(kEscape);
+  PushExtendedKey(kDown);
+  PushKey(kEnter);  // " 60 %"
+  NewGame();
+  EXPECT_FALSE(AskAgain);
+  EXPECT_EQ(BallDelay, 1);
+  EXPECT_EQ(StarsInPlay, 10);
+  EXPECT_DOUBLE_EQ(PointsFactor, 1.0);
+  EXPECT_DOUBLE_EQ(SpeedLevel, 2.0);
+  EXPECT_EQ(Ball.stepCounter, 1);
+  EXPECT_DOUBLE_EQ(FallSpeed, (349 - 291) / 50.0 / 2.0);
+  EXPECT_EQ(Score, 0);
+  EXPECT_TRUE(KeyBufferEmpty());
+}
+
+TEST_F(NewGameTest, BeforeAnyChoiceTheFastestLineHolds) {
+  EXPECT_EQ(StarsInPlay, 10);
+  EXPECT_DOUBLE_EQ(PointsFactor, 1.02);
+  EXPECT_DOUBLE_EQ(SpeedLevel, 1.0);
+  EXPECT_EQ(Ball.reach, 7);
+}
+
+TEST_F(NewGameTest, OneMarkerPerSpareBallInRowFour) {
+  struct Case {
+    std::int16_t balls;
+    int lastColumn;  // 0: none
+  };
+  const Case cases[] = {{16, 76}, {3, 24}, {1, 16}, {0, 0}, {-1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.balls);
+    cleardevice();
+    BallsLeft = c.balls;
+    DrawBallMarkers();
+    const int y = GridY(4);
+    for (int column = 16; column <= 76; column += 4) {
+      const bool drawn = c.lastColumn != 0 && column <= c.lastColumn;
+      EXPECT_EQ(Pixel(GridX(static_cast<std::uint16_t>(column)), y), drawn ? 3 : 0) << column;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// The falling stars: schedule, start conditions, fall and the floor penalty.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/stars.h"
+#include "game_fixture.h"
+#include "platform/halt.h"
+
+namespace {
+
+class StarsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartCleanGame(Adapter::EGA);
+    ResetStarsAsNewGame();
+    StarsInPlay = 10;
+    FallSpeed = 1.0;
+  }
+};
+
+TEST_F(StarsTest, StarStepOnTickEightThenEverySeventh) {
+  TimeSeconds = 1;  // no star may start
+  std::vector<int> stepTicks;
+  for (int tick = 1; tick <= 40; ++tick) {
+    const int before = CurrentStar;
+    AdvanceStars();
+    if (CurrentStar != before) stepTicks.push_back(tick);
+  }
+  EXPECT_EQ(stepTicks, (std::vector<int>{8, 15, 22, 29, 36}));
+}
+
+TEST_F(StarsTest, FirstStartAttemptAtTenthStarStepThenEveryEleventh) {
+  TimeSeconds = 0;
+  std::vector<int> startSteps;
+  std::vector<int> startedStars;
+  int starStep = 0;
+  for (int tick = 1; tick <= 7 * 40 + 1; ++tick) {
+    const int k = CurrentStar;
+    const bool wasActive = Stars[k].active != 0;
+    const int dividerBefore = StarDivider;
+    AdvanceStars();
+    if (dividerBefore == 7) ++starStep;
+    if (!wasActive && Stars[k].active != 0) {
+      startSteps.push_back(starStep);
+      startedStars.push_back(k);
+    }
+  }
+  EXPECT_EQ(startSteps, (std::vector<int>{10, 21, 32}));
+  // The star whose turn it is at that step: 10, then 1, then 2.
+  EXPECT_EQ(startedStars, (std::vector<int>{10, 1, 2}));
+}
+
+TEST_F(StarsTest, StartsOnlyOnSecondsThatAreMultiplesOfSix) {
+  struct Case {
+    std::int16_t seconds;
+    bool starts;
+  };
+  const Case cases[] = {{0, true}, {6, true}, {30, true}, {54, true}, {1, false},
+                        {5, false}, {59, false}, {-6, false}, {-1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    ResetStarsAsNewGame();
+    CurrentStar = 4;
+    TimeSeconds = c.seconds;
+    SpawnStar();
+    EXPECT_EQ(Stars[4].active != 0, c.starts);
+  }
+}
+
+TEST_F(StarsTest, NoStartWithoutStarsOrWhileTheStarFalls) {
+  TimeSeconds = 12;
+  StarsInPlay = 0;
+  SpawnStar();
+  EXPECT_EQ(Stars[1].active, 0);
+
+  StarsInPlay = 10;
+  CurrentStar = 2;
+  Stars[2].active = 1;
+  Stars[2].top = 200;
+  Stars[2].exactTop = 200.25;
+  SpawnStar();
+  EXPECT_EQ(Stars[2].top, 200);
+  EXPECT_DOUBLE_EQ(Stars[2].exactTop, 200.25);
+}
+
+TEST_F(StarsTest, NewStarEntersBelowTheTopAtARandomColumn) {
+  TimeSeconds = 18;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    Stars[1].active = 0;
+    CurrentStar = 1;
+    SpawnStar();
+    const StarRecord& star = Stars[1];
+    ASSERT_EQ(star.active, 1);
+    EXPECT_EQ(star.drawnTop, GridY(11));
+    EXPECT_EQ(star.top, GridY(11) + 1);
+    EXPECT_DOUBLE_EQ(star.exactTop, GridY(11) + 1.0);
+    EXPECT_EQ(star.bottom, star.top + 24);
+    EXPECT_EQ(star.right, star.left + 24);
+    EXPECT_EQ(star.drawnLeft, star.left);
+    bool onAColumn = false;
+    for (int column = 30; column <= 69; ++column) onAColumn = onAColumn || star.left == GridX(column);
+    EXPECT_TRUE(onAColumn) << star.left;
+  }
+}
+
+TEST_F(StarsTest, StartedStarIsDrawnByTheSameStepAndLagsOneFall) {
+  TimeSeconds = 0;
+  FallSpeed = 2.5;
+  SpawnDivider = 10;  // the next star step tries to start a star
+  StarDivider = 7;
+  CurrentStar = 3;
+  AdvanceStars();
+  const StarRecord& star = Stars[3];
+  ASSERT_EQ(star.active, 1);
+  EXPECT_EQ(star.drawnTop, GridY(11) + 1);  // drawn where it entered
+  EXPECT_EQ(star.drawnLeft, star.left);
+  EXPECT_EQ(star.top, GridY(11) + 4);       // 65 + 2.5 = 67.5, rounded up
+  EXPECT_EQ(star.bottom, GridY(11) + 1 + 24);
+  EXPECT_EQ(CurrentStar, 4);
+  EXPECT_EQ(SpawnDivider, 0);
+  // The star's fill colour is on screen at the middle of its drawn box.
+  EXPECT_EQ(Pixel(star.drawnLeft + 12, star.drawnTop + 12), StarFillColours[3]);
+}
+
+TEST_F(StarsTest, StarAtTheFloorCostsThreeHundredPointsNeverBelowZero) {
+  struct Case {
+    std::int32_t before, after;
+  };
+  const Case cases[] = {{0, 0}, {299, 0}, {300, 0}, {301, 1}, {1000, 700}};
+  const int floorLimit = GridY(60) - 28;  // 321
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    Score = c.before;
+    StarDivider = 7;
+    CurrentStar = 5;
+    StarRecord& star = Stars[5];
+    star.active = 1;
+    star.exactTop = floorLimit - 1.0;
+    star.top = static_cast<std::int16_t>(floorLimit - 1);
+    star.drawnTop = star.top;
+    AdvanceStars();
+    EXPECT_EQ(star.top, floorLimit);
+    EXPECT_EQ(star.active, 0);
+    EXPECT_EQ(Score, c.after);
+  }
+}
+
+TEST_F(StarsTest, StarJustAboveTheLimitKeepsFalling) {
+  Score = 500;
+  StarDivider = 7;
+  CurrentStar = 5;
+  StarRecord& star = Stars[5];
+  star.active = 1;
+  star.exactTop = GridY(60) - 30.0;
+  star.top = static_cast<std::int16_t>(GridY(60) - 30);
+  star.drawnTop = star.top;
+  AdvanceStars();
+  EXPECT_EQ(star.active, 1);
+  EXPECT_EQ(Score, 500);
+}
+
+TEST_F(StarsTest, WithoutStarsNothingStartsAndTheTurnStaysOne) {
+  StarsInPlay = 0;
+  TimeSeconds = 0;
+  for (int tick = 0; tick < 2000; ++tick) AdvanceStars();
+  EXPECT_EQ(CurrentStar, 1);
+  for (int k = 1; k <= 10; ++k) EXPECT_EQ(Stars[k].active, 0);
+}
+
+TEST_F(StarsTest, TurnGoesRoundTheStarsInPlayOnly) {
+  StarsInPlay = 3;
+  TimeSeconds = 1;
+  std::vector<int> turns;
+  for (int tick = 1; tick <= 7 * 5 + 1; ++tick) {
+    const int dividerBefore = StarDivider;
+    AdvanceStars();
+    if (dividerBefore == 7) turns.push_back(CurrentStar);
+  }
+  EXPECT_EQ(turns, (std::vector<int>{2, 3, 1, 2, 3}));
+}
+
+TEST_F(StarsTest, StarNumberOutsideOneToTenEndsWith201) {
+  for (int k : {0, 11}) {
+    SCOPED_TRACE(k);
+    int code = -1;
+    try {
+      EraseStar(k);
+    } catch (const ProgramHalt& halt) {
+      code = halt.code;
+    }
+    EXPECT_EQ(code, 201);
+  }
+}
+
+TEST_F(StarsTest, EraseAndDrawUseTheStarsColoursAndPosition) {
+  setfillstyle(SolidFill, 8);
+  bar(200, 100, 300, 200);
+  DrawStar(6, 220, 120);
+  EXPECT_EQ(Stars[6].drawnLeft, 220);
+  EXPECT_EQ(Stars[6].drawnTop, 120);
+  EXPECT_EQ(Pixel(232, 132), StarFillColours[6]);
+  EXPECT_EQ(Pixel(232, 120), StarOutlineColours[6]);  // the top tip
+  EXPECT_EQ(Pixel(221, 121), 8);                       // the corner of the box stays background
+  EraseStar(6);
+  EXPECT_EQ(CountColour(200, 100, 300, 200, 8), 101 * 101);
+}
+
+}  // namespace
