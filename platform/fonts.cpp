@@ -35,8 +35,10 @@ struct ImageHeader {
   std::uint16_t version;
   std::int16_t id;  // font number or driver id
   std::uint16_t check;
+  std::uint16_t reserved;  // always 0; keeps the header free of padding
   const void* data;
 };
+static_assert(sizeof(ImageHeader) == 16 + sizeof(void*), "no padding inside an image");
 
 constexpr std::uint16_t HeaderCheck(const char (&magic)[8], std::uint16_t version, std::int16_t id) {
   std::uint32_t h = 0x1D0F;
@@ -47,12 +49,12 @@ constexpr std::uint16_t HeaderCheck(const char (&magic)[8], std::uint16_t versio
 }
 
 constexpr ImageHeader FontImage(std::int16_t number, const StrokeFont* font) {
-  ImageHeader h{{}, kImageVersion, number, HeaderCheck(kFontMagic, kImageVersion, number), font};
+  ImageHeader h{{}, kImageVersion, number, HeaderCheck(kFontMagic, kImageVersion, number), 0, font};
   for (int i = 0; i < 8; ++i) h.magic[i] = kFontMagic[i];
   return h;
 }
 constexpr ImageHeader DriverImage(std::int16_t id, const DriverData* data) {
-  ImageHeader h{{}, kImageVersion, id, HeaderCheck(kDriverMagic, kImageVersion, id), data};
+  ImageHeader h{{}, kImageVersion, id, HeaderCheck(kDriverMagic, kImageVersion, id), 0, data};
   for (int i = 0; i < 8; ++i) h.magic[i] = kDriverMagic[i];
   return h;
 }
@@ -81,7 +83,7 @@ ImageHeader ReadHeader(const void* image) {
 
 bool HeaderValid(const ImageHeader& h, const char (&magic)[8]) {
   return std::memcmp(h.magic, magic, sizeof magic) == 0 && h.version == kImageVersion &&
-         h.check == HeaderCheck(magic, h.version, h.id);
+         h.reserved == 0 && h.check == HeaderCheck(magic, h.version, h.id);
 }
 
 // Every glyph's points lie inside the point table and the tables are unchanged.
@@ -105,15 +107,18 @@ const StrokeFont* FontOf(const void* image) {
   return font == h.data ? font : nullptr;
 }
 
-// Pixels per font unit at a character size, as a fraction over kScaleDen:
-// size n draws triplex and sans serif at n/4 of the design size (a capital is
-// 21 units high, so about 5 pixels per size step) and the small font at n/6.
+// Pixels per font unit at a character size, as a fraction over kScaleDen.
+// Triplex and sans serif draw size n at n/4 of the Hershey design size (a
+// capital is 21 units high, so about 5 pixels per size step), except size 1 at
+// 3/8 so that its capitals stay as tall as those of the 8x8 font. The small
+// font is two thirds of that at every size.
 constexpr int kScaleDen = 24;
+constexpr int kSizeNumerator[11] = {0, 9, 12, 18, 24, 30, 36, 42, 48, 54, 60};
 int ScaleNumerator(const StrokeFont* font, int size) {
   if (size < 1) size = 1;
   if (size > 10) size = 10;
-  const int perSize = font == &fontdata::kSmallFont ? 4 : 6;
-  return perSize * size;
+  const int num = kSizeNumerator[size];
+  return font == &fontdata::kSmallFont ? num * 2 / 3 : num;
 }
 
 // units * num / kScaleDen, rounded to the nearest pixel, halves away from zero.
@@ -129,6 +134,8 @@ const StrokeGlyph& GlyphOf(const StrokeFont& font, char ch) {
 }
 
 }  // namespace
+
+std::size_t BuiltInImageBytes() { return sizeof(ImageHeader); }
 
 const void* BuiltInDriverImage(BuiltInDriver driver) {
   return &kDriverImages[driver == BuiltInDriver::EgaVga ? 0 : 1];

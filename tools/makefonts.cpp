@@ -222,7 +222,28 @@ ConsoleFont ParseConsoleFont(const fs::path& path) {
 const char* const kConsoleFonts[] = {
     "Lat15-VGA8.psf.gz", "Lat2-VGA8.psf.gz",  "Uni2-VGA8.psf.gz", "Uni1-VGA8.psf.gz",
     "Lat38-VGA8.psf.gz", "Lat7-VGA8.psf.gz",  "Greek-VGA8.psf.gz", "FullGreek-VGA8.psf.gz",
-    "CyrSlav-VGA8.psf.gz", "FullCyrSlav-VGA8.psf.gz"};
+    "CyrSlav-VGA8.psf.gz", "FullCyrSlav-VGA8.psf.gz", "Hebrew-VGA8.psf.gz"};
+
+// In the VGA8 fonts the Greek letters of CP437 carry the shapes of other
+// characters (box-drawing pieces, ß for alpha, the division sign for phi, a
+// triple bar for pi). These code points are taken only from the fonts listed
+// here, where the glyph is right; the others stay missing.
+struct Untrusted {
+  char32_t cp;
+  std::vector<std::string> goodIn;
+};
+const std::vector<Untrusted>& UntrustedCodePoints() {
+  static const std::vector<Untrusted> list = {
+      {0x03B1, {}}, {0x0393, {}}, {0x03C0, {"Lat7-VGA8.psf.gz", "Hebrew-VGA8.psf.gz"}},
+      {0x03A3, {}}, {0x03C3, {}}, {0x03C4, {}}, {0x03A6, {}}, {0x0398, {}}, {0x03A9, {}},
+      {0x2126, {}}, {0x03B4, {}}, {0x03C6, {}}, {0x03D5, {}}, {0x03B5, {}}, {0x03B2, {}}};
+  return list;
+}
+bool Trusted(char32_t cp, const std::string& fontName) {
+  for (const Untrusted& u : UntrustedCodePoints())
+    if (u.cp == cp) return std::find(u.goodIn.begin(), u.goodIn.end(), fontName) != u.goodIn.end();
+  return true;
+}
 
 // A hollow box, shown for codes that no console font has.
 constexpr std::array<std::uint8_t, 8> kMissingBitmap = {0x00, 0x7E, 0x42, 0x42,
@@ -245,28 +266,64 @@ BitmapResult BuildBitmapFont(const fs::path& dir) {
                   " not found (install the console-setup-linux package)");
 
   const auto table = Cp437Table();
+  // Console fonts list look-alikes for characters they lack (the single-line
+  // corner for the double-line one, an arrow for a triangle). A glyph that a
+  // font gives to two CP437 characters is such a stand-in there, so a font
+  // whose glyph is that character's alone is preferred.
+  struct Entry {
+    std::size_t glyph = 0;
+    bool exact = false;
+  };
+  std::vector<std::array<std::optional<Entry>, 256>> entries(fonts.size());
+  for (std::size_t f = 0; f < fonts.size(); ++f) {
+    const ConsoleFont& font = fonts[f];
+    const auto lookup = [&](char32_t cp) -> std::optional<std::size_t> {
+      for (const auto& [u, g] : font.unicode)
+        if (u == cp && g < font.glyphs.size()) return g;
+      return std::nullopt;
+    };
+    std::vector<int> users(font.glyphs.size(), 0);
+    std::array<std::optional<std::size_t>, 256> primary;
+    for (int c = 1; c < 256; ++c) {
+      primary[c] = lookup(table[c].candidates.front());
+      if (primary[c]) ++users[*primary[c]];
+    }
+    for (int c = 1; c < 256; ++c) {
+      // The first candidate whose glyph is this character's alone, else the first one found.
+      for (std::size_t k = 0; k < table[c].candidates.size(); ++k) {
+        const char32_t cp = table[c].candidates[k];
+        if (!Trusted(cp, font.name)) continue;
+        const auto g = lookup(cp);
+        if (!g) continue;
+        const bool exact = users[*g] == (k == 0 ? 1 : 0);
+        if (exact) {
+          entries[f][c] = Entry{*g, true};
+          break;
+        }
+        if (!entries[f][c]) entries[f][c] = Entry{*g, false};
+      }
+    }
+  }
+
   BitmapResult result;
   for (int c = 0; c < 256; ++c) {
     if (c == 0) {  // NUL shows as a blank cell
       result.source[c] = "blank";
       continue;
     }
-    bool found = false;
-    for (const char32_t cp : table[c].candidates) {
-      for (const ConsoleFont& font : fonts) {
-        for (const auto& [u, g] : font.unicode) {
-          if (u == cp && g < font.glyphs.size()) {
-            result.glyphs[c] = font.glyphs[g];
-            result.source[c] = font.name;
-            found = true;
-            break;
-          }
+    std::optional<std::size_t> chosen;
+    for (const bool wantExact : {true, false}) {
+      for (std::size_t f = 0; f < fonts.size() && !chosen; ++f) {
+        const auto& e = entries[f][c];
+        if (e && (e->exact || !wantExact)) {
+          chosen = f;
+          result.glyphs[c] = fonts[f].glyphs[e->glyph];
+          result.source[c] = fonts[f].name + (e->exact ? "" : " (shared)");
         }
-        if (found) break;
       }
-      if (found) break;
+      if (chosen) break;
     }
-    if (!found) {
+    if (!chosen) {
       result.glyphs[c] = kMissingBitmap;
       result.source[c] = "missing";
       result.missing.push_back(c);
