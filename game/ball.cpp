@@ -210,8 +210,10 @@ void ShowScore() {
   setfillstyle(SolidFill, 0);
   setcolor(14);
   bar(GridX(10), GridY(19), GridX(22), GridY(22));
-  std::string text = std::to_string(Score);
-  if (text.size() < 8) text.insert(0, 8 - text.size(), ' ');
+  const std::string digits = std::to_string(Score);
+  std::string text;
+  if (digits.size() < 8) text.assign(8 - digits.size(), ' ');
+  text += digits;
   settextjustify(RightText, CenterText);
   outtextxy(GridX(22), GridY(20), text);
 }

@@ -13,31 +13,36 @@ std::uint16_t LastSecond = 0;
 
 namespace {
 // A number right-aligned in a field of at least width characters.
-std::string RightAligned(long value, std::size_t width) {
-  std::string text = std::to_string(value);
-  if (text.size() < width) text.insert(0, width - text.size(), ' ');
-  return text;
-}
-
-std::string TwoDigits(long value) {
-  std::string text = std::to_string(value);
-  if (text.size() < 2) text.insert(0, 1, '0');
+std::string RightAligned(long value, std::size_t width, char pad = ' ') {
+  const std::string digits = std::to_string(value);
+  std::string text;
+  if (digits.size() < width) text.assign(width - digits.size(), pad);
+  text += digits;
   return text;
 }
 
 // One half of the remaining time: below 10 (signed) a "0" in front, else right-aligned in 2.
 std::string TimePart(std::int16_t value) {
-  if (value < 10) return "0" + std::to_string(value);
-  return RightAligned(value, 2);
+  if (value >= 10) return RightAligned(value, 2);
+  std::string text(1, '0');
+  text += std::to_string(value);
+  return text;
 }
 }  // namespace
 
 std::string TimeOfDayText(std::uint16_t hour, std::uint16_t minute, std::uint16_t second) {
-  return RightAligned(hour, 2) + ":" + TwoDigits(minute) + ":" + TwoDigits(second);
+  std::string text = RightAligned(hour, 2);
+  text += ':';
+  text += RightAligned(minute, 2, '0');
+  text += ':';
+  text += RightAligned(second, 2, '0');
+  return text;
 }
 
 std::string TimeLeftText(std::int16_t minutes, std::int16_t seconds) {
-  std::string text = TimePart(minutes) + ":" + TimePart(seconds);
+  std::string text = TimePart(minutes);
+  text += ':';
+  text += TimePart(seconds);
   if (text.size() > 5) text.resize(5);
   return text;
 }

@@ -1,0 +1,75 @@
+// One game tick in play (stars, ball, clock, drawing) and the set-up of a new game.
+#include <benchmark/benchmark.h>
+
+#include "game/ball.h"
+#include "game/flags.h"
+#include "game/new_game.h"
+#include "game/records.h"
+#include "game/stars.h"
+#include "mouse/mouse.h"
+#include "platform/graphics.h"
+#include "platform/heap.h"
+#include "platform/keyboard.h"
+#include "platform/options.h"
+#include "platform/reset.h"
+#include "screen/clock_display.h"
+#include "screen/geometry.h"
+#include "screen/question.h"
+#include "shell/builtin_graphics.h"
+
+namespace {
+
+void StartGame() {
+  PlatformOptions options;
+  options.headless = true;
+  options.adapter = Adapter::EGA;
+  options.clock = "1991-03-05 09:05:07.00";
+  ResetPlatform(options);
+  ResetGeometry();
+  ResetGameRecords();
+  ResetFlags();
+  ResetMouseState();
+  ResetQuestionState();
+  ResetClockDisplay();
+  RegisterBuiltInGraphics();
+  InitGraphics();
+  GameStarted = true;
+  PushKey(13);  // "100 %": ten stars, the fastest ball
+  NewGame();
+  PlaceBallOnPaddle();
+  DrawBall(Ball.lastX, Ball.lastY, Ball.x, Ball.y);
+  Ball.lastX = Ball.x;
+  Ball.lastY = Ball.y;
+  Ball.waiting = false;
+  TimeSeconds = 0;  // stars may start
+}
+
+void BM_GameTick(benchmark::State& state) {
+  StartGame();
+  for (auto _ : state) {
+    AdvanceStars();
+    AdvanceBall();
+    ClockTick(34, 2);
+    // Keep the game going: a lost ball is started again at once.
+    Ball.waiting = false;
+    if (BallsLeft < 0) BallsLeft = 16;
+    benchmark::DoNotOptimize(Score);
+  }
+}
+BENCHMARK(BM_GameTick);
+
+void BM_NewGame(benchmark::State& state) {
+  StartGame();
+  const HeapMarkType mark = HeapMark();
+  for (auto _ : state) {
+    PushKey(13);
+    NewGame();
+    HeapRelease(mark);
+    benchmark::DoNotOptimize(Paddle.x);
+  }
+}
+BENCHMARK(BM_NewGame);
+
+}  // namespace
+
+BENCHMARK_MAIN();
