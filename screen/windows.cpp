@@ -85,10 +85,9 @@ void OpenWindow(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t 
   MouseInit();
 }
 
-void CloseWindow(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+// The saved image knows its own size: only the top-left corner is needed.
+void CloseWindow(std::int16_t x1, std::int16_t y1, std::int16_t /*x2*/, std::int16_t /*y2*/,
                  std::uint16_t slot) {
-  (void)x2;
-  (void)y2;
   MouseInit();
   if (!OutOfMemoryFlag) {
     SavedBlock& saved = SavedImage[slot];

@@ -97,16 +97,10 @@ TEST_F(SpeedMenuTest, ZLeavesWithoutApplyingALine) {
   }
 }
 
-TEST_F(SpeedMenuTest, ZInTheFirstMenuOfARunKeepsTheStartValues) {
-  const std::int16_t stars = StarsInPlay;
-  const double factor = PointsFactor;
-  const double level = SpeedLevel;
+TEST_F(SpeedMenuTest, ZInTheFirstMenuOfARunLeavesTheValuesOfLineOne) {
   PushKey('z');
   ChooseBallSpeed();
-  EXPECT_EQ(BallDelay, 0);
-  EXPECT_EQ(StarsInPlay, stars);
-  EXPECT_DOUBLE_EQ(PointsFactor, factor);
-  EXPECT_DOUBLE_EQ(SpeedLevel, level);
+  ExpectLine(1);  // usable by the paddle: SpeedLevel is never 0
 }
 
 TEST_F(SpeedMenuTest, EscapeAsksAgainAndTheNextMenuStartsAtLineOne) {
