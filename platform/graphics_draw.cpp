@@ -217,8 +217,8 @@ void fillpoly(int numpoints, const Point* points) {
       const std::int64_t lo = std::min(a.y, b.y);
       const std::int64_t hi = std::max(a.y, b.y);
       if (y < lo || y >= hi) continue;
-      // Exact for integer crossings: the product is an integer well inside a double's range.
-      const double t = static_cast<double>((y - a.y) * (static_cast<std::int64_t>(b.x) - a.x)) /
+      // Exact for screen-sized polygons: the product is an integer a double holds exactly.
+      const double t = static_cast<double>(y - a.y) * static_cast<double>(static_cast<std::int64_t>(b.x) - a.x) /
                        static_cast<double>(static_cast<std::int64_t>(b.y) - a.y);
       crossings.push_back(a.x + t);
     }
