@@ -6,7 +6,9 @@ ExitProcType ExitProc = nullptr;
 int ExitCode = 0;
 bool ErrorPending = false;
 
-void Halt(int code) {
+namespace {
+
+[[noreturn]] void Terminate(int code) {
   ExitCode = code;
   while (ExitProc != nullptr) {
     ExitProcType p = ExitProc;
@@ -21,9 +23,16 @@ void Halt(int code) {
   throw ProgramHalt{ExitCode, ErrorPending};
 }
 
+}  // namespace
+
+void Halt(int code) {
+  ErrorPending = false;
+  Terminate(code);
+}
+
 void RunError(int code) {
   ErrorPending = true;
-  Halt(code);
+  Terminate(code);
 }
 
 void ResetHalt() {
