@@ -70,8 +70,6 @@ bool Match(const std::string& name, std::uint8_t attr, SearchRec& found) {
 }  // namespace
 
 int FindFirst(std::string_view name, std::uint8_t attr, SearchRec& found) {
-  // Only a plain name in the current directory.
-  if (name.find('/') != std::string_view::npos) return 18;
   for (const std::string& spelling : {std::string(name), UpperCase(name), LowerCase(name)}) {
     if (Match(spelling, attr, found)) return 0;
   }
