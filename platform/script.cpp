@@ -210,6 +210,8 @@ struct ScriptState {
   double holdUntil = std::numeric_limits<double>::lowest();
   // When everything was first seen used up; the run ends at a later look.
   double usedUpAt = -1.0;
+  // When the last line ran.
+  double finishedAt = -1.0;
   bool active = false;
   bool running = false;  // a shot or dump must not step the script again
 };
@@ -342,8 +344,12 @@ void RunScript(double now) {
   // the keys, the clicks and the last wait were used up. Looks in the same instant
   // (the program draining its buffer right after the last key) do not end it, so
   // a script ending in a key lets the program act on that key.
+  // A click that the program has not taken a second after the last line (it does
+  // not read the mouse) counts as used up, so such a run still ends.
   if (script.next == script.lines.size()) {
-    if (now >= script.holdUntil && KeyBufferEmpty() && !MouseDriverClicksPending()) {
+    if (script.finishedAt < 0) script.finishedAt = now;
+    const bool clicksUsedUp = !MouseDriverClicksPending() || now - script.finishedAt >= 1000.0;
+    if (now >= script.holdUntil && KeyBufferEmpty() && clicksUsedUp) {
       if (script.usedUpAt < 0) script.usedUpAt = now;
       if (now - script.usedUpAt >= 1.0) throw ScriptEnded{};
     } else {
