@@ -1,5 +1,7 @@
 // Text output: the 8x8 bitmap font scaled by the character size, and the
 // stroked fonts drawn as lines, placed by the justification.
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "platform/fonts.h"
@@ -27,7 +29,8 @@ std::int64_t JustifiedStart(std::int64_t pos, std::int64_t extent, int justify, 
 int textwidth(std::string_view text) {
   const TextSettingsType& t = State().text;
   if (const void* image = CurrentFontImage()) return StrokeTextWidth(image, t.charsize, text);
-  return 8 * t.charsize * static_cast<int>(text.size());
+  const std::int64_t width = std::int64_t{8} * t.charsize * static_cast<std::int64_t>(text.size());
+  return static_cast<int>(std::min<std::int64_t>(width, std::numeric_limits<int>::max()));
 }
 
 int textheight(std::string_view /*text*/) {
