@@ -89,8 +89,10 @@ TEST_F(MouseTest, KeepMouseInFieldClampsToThePaddleRangeAndMovesThePointer) {
   };
   const Case cases[] = {
       {400, 200, 400, 200, false},
-      {236, 76, 236, 76, true},    // a limit reached exactly counts
-      {577, 327, 577, 327, true},
+      {236, 200, 236, 200, true},  // a limit reached exactly counts
+      {577, 200, 577, 200, true},
+      {400, 76, 400, 76, true},
+      {400, 327, 400, 327, true},
       {237, 326, 237, 326, false},
       {100, 10, 236, 76, true},
       {639, 349, 577, 327, true},
