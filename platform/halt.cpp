@@ -2,6 +2,10 @@
 // runs, and may put its predecessor back, so the chain unwinds one link at a time.
 #include "platform/halt.h"
 
+#include <string>
+
+#include "platform/text_output.h"
+
 ExitProcType ExitProc = nullptr;
 int ExitCode = 0;
 bool ErrorPending = false;
@@ -20,6 +24,8 @@ namespace {
       // with its own code; the loop finds the chain empty.
     }
   }
+  // The run-time support names a failed check itself, after the exit procedures.
+  if (ErrorPending) WriteLn("Runtime error " + std::to_string(ExitCode) + ".");
   throw ProgramHalt{ExitCode, ErrorPending};
 }
 

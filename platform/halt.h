@@ -4,7 +4,7 @@
 
 struct ProgramHalt {
   int code;
-  bool runError = false;  // ended by a failed run-time check: "Runtime error N" is reported after the chain
+  bool runError = false;  // ended by a failed run-time check ("Runtime error N." was written after the chain)
 };
 
 // A scripted run whose input is used up: ends at once with exit code 3,
@@ -18,6 +18,7 @@ extern bool ErrorPending;      // set by RunError; an exit procedure may clear i
 
 // Sets ExitCode, runs the exit procedures (each removed before it runs), throws ProgramHalt.
 [[noreturn]] void Halt(int code);
-// A failed run-time check (range, index): halts with its error number (201 etc.).
+// A failed run-time check (range, index): halts with its error number (201 etc.); after
+// the exit procedures, unless one cleared ErrorPending, writes "Runtime error N.".
 [[noreturn]] void RunError(int code);
 void ResetHalt();  // no exit procedure, ExitCode 0

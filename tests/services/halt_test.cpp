@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/range_check.h"
+#include "platform/text_output.h"
 #include "services/services_fixture.h"
 
 namespace {
@@ -69,15 +70,25 @@ TEST(Halt, HaltInsideAnExitProcedureFinishesTheChainWithTheNewCode) {
   EXPECT_EQ(Order, "32(7)1");
 }
 
+void ClearErrorMark() { ErrorPending = false; }
+
 TEST(Halt, RunErrorAndCheckedValuesHaltWithTheirErrorNumber) {
   StartServices();
+  std::string out;
+  SetTextSink([&](std::string_view s) { out += s; });
   try {
     RunError(202);
   } catch (const ProgramHalt& halt) {
     EXPECT_EQ(halt.code, 202);
     EXPECT_TRUE(halt.runError);
   }
+  EXPECT_EQ(out, "Runtime error 202.\n");
+  out.clear();
+  ExitProc = ClearErrorMark;  // an exit procedure may take over the report
+  EXPECT_EQ(HaltWith(201, true), 201);
+  EXPECT_EQ(out, "");
   StartServices();
+  SetTextSink([&](std::string_view s) { out += s; });
   CheckedArray<int, 1, 10> stars;
   stars[1] = 1;
   stars[10] = 10;
@@ -97,6 +108,8 @@ TEST(Halt, RunErrorAndCheckedValuesHaltWithTheirErrorNumber) {
   } catch (const ProgramHalt& halt) {
     EXPECT_FALSE(halt.runError) << "a plain halt is no run-time error";
   }
+  EXPECT_EQ(out, "Runtime error 201.\nRuntime error 201.\nRuntime error 201.\nRuntime error 201.\n");
+  ResetTextOutput();
 }
 
 }  // namespace

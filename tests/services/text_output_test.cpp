@@ -65,6 +65,7 @@ TEST(TextOutput, ColoursAreAnsiCodesOnlyOnATerminal) {
             "\x1b[2J\x1b[H"
             "\x1b[93;40mFehler beim Öffnen\x1b[0m\n"
             "\x1b[31;44mx\x1b[0m\n");
+  ResetTextOutput();
 }
 
 }  // namespace
