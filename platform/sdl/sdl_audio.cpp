@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "platform/sdl/mono_clock.h"
+#include "platform/sdl/quiet_stderr.h"
 
 SdlAudio::~SdlAudio() { DrainAndClose(0.0); }
 
 bool SdlAudio::Open() {
   if (device_ != 0) return true;
+  QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};
   want.freq = 44100;

@@ -35,6 +35,7 @@ class SdlBackend final : public Backend {
  public:
   SdlBackend(int ticksPerSecond, bool fullscreen)
       : origin_(MonotonicMs()), pacer_(ticksPerSecond), fullscreen_(fullscreen) {
+    minPressMs_ = std::max(30.0, 2000.0 / pacer_.Rate());
     const char* stats = std::getenv("PRALLINO_BACKEND_STATS");
     stats_ = stats != nullptr && std::strcmp(stats, "1") == 0;
     // The program handles SIGINT, SIGTERM and SIGHUP itself.
@@ -143,6 +144,7 @@ class SdlBackend final : public Backend {
       }
     }
     UpdateCapture(now);
+    FinishReleases(now);
   }
 
   void HandleKey(const SDL_KeyboardEvent& key) {
@@ -186,35 +188,56 @@ class SdlBackend final : public Backend {
 
   void HandleButton(const SDL_MouseButtonEvent& button) {
     const int bit = ButtonBit(button.button);
-    if (bit < 0 || !MouseInUse(Now())) return;
+    const double now = Now();
+    if (bit < 0 || !MouseInUse(now)) return;
     const bool down = button.type == SDL_MOUSEBUTTONDOWN;
-    const unsigned mask = 1u << bit;
+    ButtonState& state = buttons_[bit];
     if (mouseReleased_) {
       // A click in the window takes the mouse back; the click itself is not the game's.
       if (down) {
         mouseReleased_ = false;
-        swallowed_ |= mask;
-        UpdateCapture(Now());
+        state.swallowUp = true;
+        UpdateCapture(now);
       }
       return;
     }
-    if (!down && (swallowed_ & mask) != 0) {
-      swallowed_ &= ~mask;
+    if (!down) {
+      if (state.swallowUp) {
+        state.swallowUp = false;
+      } else if (state.held) {
+        state.releaseWaits = true;  // let go once the program has had the chance to see the press
+        FinishReleases(now);
+      }
       return;
     }
-    if (down) {
-      held_ |= mask;
-    } else {
-      held_ &= ~mask;
-    }
-    MouseDriverButton(bit, down);
+    state.held = true;
+    state.releaseWaits = false;
+    state.downMs = now;
+    state.downCalls = MouseDriverCallCount();
+    MouseDriverButton(bit, true);
   }
 
+  // The program sees the buttons only when it polls the driver. A press is kept
+  // down until it has been polled (two driver calls later, and at least two game
+  // ticks or 30 ms), so that a quick tap is not lost between two polls.
+  void FinishReleases(double now) {
+    for (int bit = 0; bit < 3; ++bit) {
+      ButtonState& state = buttons_[bit];
+      if (!state.releaseWaits) continue;
+      if (now - state.downMs < minPressMs_ || MouseDriverCallCount() - state.downCalls < 2) continue;
+      state.releaseWaits = false;
+      state.held = false;
+      MouseDriverButton(bit, false);
+    }
+  }
+
+  // Lets go of every button at once (the mouse is no longer captured).
   void ReleaseButtons() {
     for (int bit = 0; bit < 3; ++bit) {
-      if ((held_ & (1u << bit)) != 0) MouseDriverButton(bit, false);
+      ButtonState& state = buttons_[bit];
+      if (state.held) MouseDriverButton(bit, false);
+      state = ButtonState{};
     }
-    held_ = 0;
   }
 
   // Relative motion in window pixels becomes motion in screen pixels, keeping the fractions.
@@ -287,8 +310,15 @@ class SdlBackend final : public Backend {
   double lastDriverUse_ = -1.0e9;
   bool capturing_ = false;
   bool mouseReleased_ = false;
-  unsigned held_ = 0;       // buttons pressed for the driver
-  unsigned swallowed_ = 0;  // buttons whose release belongs to a click that took the mouse back
+  struct ButtonState {
+    bool held = false;          // pressed for the driver
+    bool releaseWaits = false;  // let go on the host, not yet for the driver
+    bool swallowUp = false;     // the release belongs to the click that took the mouse back
+    double downMs = 0.0;
+    long downCalls = 0;
+  };
+  ButtonState buttons_[3];
+  double minPressMs_ = 30.0;
   double moveX_ = 0.0, moveY_ = 0.0;
 };
 

@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "platform/graphics.h"
+#include "platform/sdl/quiet_stderr.h"
 
 bool VideoDriverUsable(const char* driver, bool driverRequested) {
   if (driverRequested) return true;
@@ -20,7 +21,12 @@ int SdlDisplay::Open(int width, int height, bool fullscreen) {
     needsFrame_ = true;
     return grOk;
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return grNotDetected;
+  int initialised = 0;
+  {
+    QuietStderr quiet;
+    initialised = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (initialised != 0) return grNotDetected;
   const char* requested = std::getenv("SDL_VIDEODRIVER");
   if (!VideoDriverUsable(SDL_GetCurrentVideoDriver(), requested != nullptr && *requested != '\0')) {
     // SDL found no display and fell back to drawing into memory: nobody would see the game.
