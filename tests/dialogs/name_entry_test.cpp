@@ -1,6 +1,9 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "dialog_fixture.h"
 #include "platform/sound_log.h"
@@ -12,7 +15,8 @@ class NameEntryTest : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    logPath_ = ::testing::TempDir() + "name_entry_sound.log";
+    // One log per test process: ctest runs the tests of this file in parallel.
+    logPath_ = ::testing::TempDir() + "name_entry_sound." + std::to_string(getpid()) + ".log";
     ASSERT_TRUE(OpenSoundLog(logPath_));
   }
   void TearDown() override {

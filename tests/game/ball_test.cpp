@@ -1,4 +1,5 @@
 // The ball: step timing, walls, floor, stars, paddle zones and the points.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -372,7 +373,7 @@ std::string ReadFile(const std::string& path) {
 
 // The speaker calls of one tick, without their times.
 std::vector<std::string> SoundsOfOneTick(bool soundOn, double x, double y, double vx, double vy) {
-  const std::string path = ::testing::TempDir() + "ball_sounds.log";
+  const std::string path = ::testing::TempDir() + "ball_sounds." + std::to_string(getpid()) + ".log";
   OpenSoundLog(path);
   SoundOn = soundOn;
   PutBall(x, y, vx, vy, 7);

@@ -1,4 +1,5 @@
 // The trace lines and the dump of the game records.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -140,7 +141,7 @@ std::vector<std::string> Lines(const std::string& path) {
 }
 
 TEST_F(TraceTest, OneLinePerPassWithTheWaitingOfItsStart) {
-  const std::string path = ::testing::TempDir() + "game_trace.jsonl";
+  const std::string path = ::testing::TempDir() + "game_trace." + std::to_string(getpid()) + ".jsonl";
   OpenTrace(path);
   // Pass 1: the ball is started during the pass.
   Ball.waiting = true;
