@@ -78,6 +78,9 @@ class SdlBackend final : public Backend {
     if (now - lastEventPoll_ >= kEventPollMs) {
       lastEventPoll_ = now;
       ProcessEvents(now);
+    } else {
+      UpdateCapture(now);
+      FinishReleases(now);
     }
     display_.PresentIfDue(now);
   }
