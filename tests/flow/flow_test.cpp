@@ -256,3 +256,31 @@ TEST(Flow, ABadOptionOrScriptLineEndsWith64) {
 }
 
 }  // namespace
+
+namespace {
+
+// The real backend, with SDL's offscreen video driver chosen on purpose.
+TEST(FlowWindow, OffscreenRunEndsOnQWithTheEmergencyStop) {
+  RunFolder folder;
+  const ProgramRun run = RunPrallino(folder, {"--adapter", "ega"}, "wait 200\nkey Q\n",
+                                     {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+  EXPECT_EQ(run.exitCode, 2) << run.err;
+  EXPECT_NE(run.out.find("User NOT-AUS"), std::string::npos) << run.out;
+}
+
+TEST(FlowWindow, WithoutADisplayTheGraphicsStartUpFails) {
+  RunFolder folder;
+  const ProgramRun run = RunPrallino(folder, {}, "wait 200\nkey Q\n",
+                                     {"-DISPLAY", "-WAYLAND_DISPLAY", "-SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy"});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_EQ(run.out.rfind("Grafikfehler: ", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("\nProgramm abgebrochen ....\n"), std::string::npos);
+}
+
+TEST(FlowWindow, AClickThatIsNeverReadStillLetsTheScriptEnd) {
+  RunFolder folder;
+  const ProgramRun run = RunPrallino(folder, {"--headless"}, "wait 100\nmouse click left\n");
+  EXPECT_EQ(run.exitCode, 3) << run.err;
+}
+
+}  // namespace
