@@ -44,6 +44,11 @@ std::uint16_t MouseGrid(std::uint16_t n, std::uint16_t max, double parts) {
 // Grid arguments are 16-bit unsigned: a field position is taken modulo 65536.
 std::uint16_t Word(int value) { return static_cast<std::uint16_t>(value); }
 
+// What the last look for the driver (a reset and its status) found. Switching
+// the mouse on again goes by it, so the driver is not reset at every M.
+enum class DriverLook { NotYet, Found, Absent };
+DriverLook LastLook = DriverLook::NotYet;
+
 // What every movement event does once its test holds.
 void MovementEvent(std::uint8_t code) {
   KeepMouseInField();
@@ -63,7 +68,10 @@ std::uint16_t MouseGridY(std::uint16_t row) { return MouseGrid(row, ScreenMaxY, 
 void MouseInit() {
   MouseDriverInUse = false;
   if (!MouseOn) return;
-  if (!MouseVectorInstalled()) return;
+  if (!MouseVectorInstalled()) {
+    LastLook = DriverLook::Absent;
+    return;
+  }
   MouseRegisters.AX = kFunctionReset;
   MouseRegisters.BX = 0;
   MouseRegisters.CX = 0;
@@ -75,13 +83,17 @@ void MouseInit() {
   }
   // An installed driver answers 0FFFFh, an absent one 0.
   MouseDriverInUse = (MouseRegisters.AX != 0);
+  LastLook = MouseDriverInUse ? DriverLook::Found : DriverLook::Absent;
 }
 
 void MouseReset() {
   if (!MouseDriverInUse) return;
   MouseRegisters.AX = kFunctionReset;  // BX, CX, DX keep what the last call left
   MouseDriverCall(MouseRegisters);
-  if (MouseRegisters.AX == 0) MouseDriverInUse = false;
+  if (MouseRegisters.AX == 0) {
+    MouseDriverInUse = false;
+    LastLook = DriverLook::Absent;
+  }
 }
 
 void MouseHideCursor() {
@@ -191,14 +203,21 @@ void MousePoll() {
 void SetMouseDriverInUseFromMouseOn() {
   MouseDriverInUse = false;
   if (!MouseOn) return;
-  if (!MouseVectorInstalled()) return;
-  MouseRegisters.AX = kFunctionReset;
-  MouseDriverCall(MouseRegisters);
-  MouseDriverInUse = (MouseRegisters.AX != 0);
+  // Only a run that has never looked for the driver resets it here; otherwise
+  // the driver and its pointer are taken as they are.
+  if (LastLook == DriverLook::NotYet) {
+    LastLook = DriverLook::Absent;
+    if (!MouseVectorInstalled()) return;
+    MouseRegisters.AX = kFunctionReset;
+    MouseDriverCall(MouseRegisters);
+    if (MouseRegisters.AX != 0) LastLook = DriverLook::Found;
+  }
+  MouseDriverInUse = (LastLook == DriverLook::Found);
 }
 
 void ResetMouseState() {
   MouseDriverInUse = false;
+  LastLook = DriverLook::NotYet;
   MouseRegisters = MouseRegistersType{};
   MouseX = 0;
   MouseY = 0;

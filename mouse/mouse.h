@@ -33,8 +33,10 @@ void KeepMouseInField();
 // One poll: movement and button key codes into MouseKey/MouseEvent; waits while a button is held.
 void MousePoll();
 
-// Sets MouseDriverInUse from MouseOn (after the mouse question and on M); it only
-// becomes true when MouseOn is set, a driver is installed and a reset reports it.
+// Sets MouseDriverInUse from MouseOn (after the mouse question and on M), with no
+// driver call when MouseInit has already looked for the driver: true only while
+// MouseOn is set and that look found it. A run that has not looked yet resets the
+// driver once to find out.
 void SetMouseDriverInUseFromMouseOn();
 
 // Puts every mouse record back to its start-up state (thresholds 1).

@@ -293,6 +293,35 @@ TEST_F(MouseTest, SettingTheDriverFromMouseOnNeedsADriver) {
   }
 }
 
+// M in the game switches the mouse off and on again: the driver found before is
+// taken as it is, with no reset, so its pointer stays where the player left it.
+TEST_F(MouseTest, SwitchingTheMouseBackOnDoesNotResetTheDriver) {
+  StartDriverAt(400, 200);
+  MouseOn = false;
+  const long before = MouseDriverCallCount();
+  SetMouseDriverInUseFromMouseOn();
+  EXPECT_FALSE(MouseDriverInUse);
+  MouseDriverMove(7, -3);  // moved while the mouse was off
+  MouseOn = true;
+  SetMouseDriverInUseFromMouseOn();
+  EXPECT_TRUE(MouseDriverInUse);
+  EXPECT_EQ(MouseDriverCallCount(), before);
+  MousePoll();
+  EXPECT_EQ(MouseX, 407);
+  EXPECT_EQ(MouseY, 197);
+  EXPECT_EQ(MouseKey, 77);
+
+  // A driver that MouseInit found missing stays switched off, without a call.
+  ResetMouseState();
+  SetMouseDriverInstalled(false);
+  MouseInit();
+  SetMouseDriverInstalled(true);
+  const long calls = MouseDriverCallCount();
+  SetMouseDriverInUseFromMouseOn();
+  EXPECT_FALSE(MouseDriverInUse);
+  EXPECT_EQ(MouseDriverCallCount(), calls);
+}
+
 // Without a driver in use every operation falls back to the graphics current
 // position, and not one driver call is made.
 TEST_F(MouseTest, NoDriverCallWithoutADriver) {
