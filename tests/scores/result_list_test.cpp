@@ -206,6 +206,62 @@ TEST_F(ResultListTest, ListShowsRanksNamesDatesAndScoresInTheirColours) {
   ScoreWindow(false);
 }
 
+// Every pixel of the list: the rules, the two texts and one line per rank at
+// its place, with ranks and scores right-aligned in 2 and 10 characters.
+TEST_F(ResultListTest, ListScreenIsExactlyItsRulesAndTexts) {
+  struct Row {
+    const char* name;
+    const char* date;
+    std::int32_t score;
+    std::uint8_t isNew;
+    const char* rank;       // as it must appear
+    const char* scoreText;  // as it must appear
+  };
+  const Row rows[] = {
+      {"ANNA     ", " 5. 3.1991", 2147483647, 0, " 1", "2147483647"},
+      {"BERT", "31.12.2024", 120, 1, " 2", "       120"},
+      {"", "", 0, 0, " 3", "         0"},
+      {"C.D. 9", " 9.10.2000", -5, 0, " 4", "        -5"},
+      {"E", "x", -2147483647 - 1, 0, " 5", "-2147483648"},  // wider than 10: all of it
+      {"F", "y", 7, 1, " 6", "         7"},
+      {"G", "z", 8, 0, " 7", "         8"},
+      {"H", "", 9, 0, " 8", "         9"},
+      {"I", "", 10, 0, " 9", "        10"},
+      {"J", "", 11, 0, "10", "        11"},
+  };
+  ResetResults();
+  for (int r = 1; r <= 10; ++r) {
+    ResultEntry& e = ResultTable[r + 10];
+    e.name.Assign(rows[r - 1].name);
+    e.date.Assign(rows[r - 1].date);
+    e.score.Set(rows[r - 1].score);
+    e.isNew = rows[r - 1].isNew;
+  }
+  ScoreWindow(true);
+  ASSERT_TRUE(WaitsForInput([] { ShowResultList(); }));
+  const std::vector<std::uint8_t> shown = ScreenPixels();
+  ScoreWindow(false);
+
+  // The same screen drawn from the pixel positions of the list.
+  ScoreWindow(true);
+  settextjustify(LeftText, CenterText);
+  setcolor(kYellow);
+  line(2, 23, 358, 23);
+  line(2, 151, 358, 151);
+  outtextxy(56, 11, "PRALLINO - High-Score Liste");
+  outtextxy(16, 163, "weiter mit Tastendruck ....");
+  const int ys[10] = {35, 46, 58, 70, 81, 93, 105, 116, 128, 140};
+  for (int r = 0; r < 10; ++r) {
+    setcolor(rows[r].isNew == 1 ? kYellow : kLightCyan);
+    outtextxy(16, ys[r], rows[r].rank);
+    outtextxy(40, ys[r], rows[r].name);
+    outtextxy(144, ys[r], rows[r].date);
+    outtextxy(256, ys[r], rows[r].scoreText);
+  }
+  EXPECT_TRUE(ScreenPixels() == shown);
+  ScoreWindow(false);
+}
+
 TEST_F(ResultListTest, QOnTheListIsTheEmergencyStop) {
   struct Case {
     std::vector<std::uint8_t> keys;

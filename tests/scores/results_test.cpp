@@ -136,6 +136,29 @@ TEST_F(ResultFileTest, QOnTheReadErrorIsTheEmergencyStopAndLeavesTheTableUnloade
   }
 }
 
+// While it waits, the error screen is exactly its message and prompt, in the
+// window's yellow, on the window as it was opened.
+TEST_F(ResultFileTest, ErrorScreenIsExactlyItsMessageAndPrompt) {
+  const std::string_view messages[] = {ReadErrorMessage, SaveErrorMessage};
+  for (std::string_view message : messages) {
+    SCOPED_TRACE(std::string(message));
+    ScoreWindow(true);
+    ASSERT_TRUE(WaitsForInput([message] { ShowFileError(message); }));
+    const std::vector<std::uint8_t> shown = ScreenPixels();
+    ScoreWindow(false);
+
+    ScoreWindow(true);
+    settextjustify(LeftText, CenterText);
+    setcolor(kYellow);
+    outtextxy(8, 29, message);
+    outtextxy(8, 157, "dr\x81" "cken Sie eine Taste");
+    EXPECT_TRUE(ScreenPixels() == shown);
+    ScoreWindow(false);
+  }
+  EXPECT_EQ(ReadErrorMessage, "Fehler beim Lesen von PRALLINO.RES");
+  EXPECT_EQ(SaveErrorMessage, "Fehler beim Speichern von PRALLINO.RES");
+}
+
 TEST_F(ResultFileTest, OfSeveralWaitingKeysTheLastCounts) {
   ScoreWindow(true);
   Type("Qx");
