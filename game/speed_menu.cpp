@@ -93,8 +93,8 @@ void ChooseBallSpeed() {
       }
       if (SpeedMenuKey == kEscape) AskAgain = true;
     }
-    if (SpeedMenuKey == 'z' || SpeedMenuKey == 'Z' || SpeedMenuKey == kEnter || AskAgain) break;
     Idle();
+    if (SpeedMenuKey == 'z' || SpeedMenuKey == 'Z' || SpeedMenuKey == kEnter || AskAgain) break;
   }
 
   // 8.

@@ -55,8 +55,8 @@ void HelpScreen() {
   // 4. Wait for a key or a click.
   for (;;) {
     MousePoll();
-    if (KeyPressed() || MouseKey == kEnter || MouseKey == kEscape) break;
     Idle();
+    if (KeyPressed() || MouseKey == kEnter || MouseKey == kEscape) break;
   }
 
   // 5. The last waiting key counts; Q (or PgDn) now stops the program.

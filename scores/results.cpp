@@ -124,8 +124,8 @@ void WaitForScreenKey() {
   LastKey = 0;
   for (;;) {
     while (KeyPressed()) LastKey = ReadKey();
-    if (LastKey != 0) break;
     Idle();
+    if (LastKey != 0) break;
   }
   if (UpCase(LastKey) == 'Q') EmergencyStop();
 }

@@ -72,11 +72,11 @@ void AskYesNo(std::string prompt, bool& answer) {
       if (UpCase(LastKey) == 'J') answer = true;
       if (UpCase(LastKey) == 'N') answer = false;
     }
+    Idle();
     if (UpCase(LastKey) == 'J' || UpCase(LastKey) == 'N' || MouseKey == kEnter || LastKey == kEnter ||
         MouseKey == kEscape || LastKey == kEscape) {
       break;
     }
-    Idle();
   }
 
   // 9. Put the surrounding state back.

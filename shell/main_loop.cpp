@@ -242,8 +242,8 @@ void Pause() {
   PendingKey = 0;
   for (;;) {
     while (KeyPressed()) PendingKey = ReadKey();
-    if (!KeyPressed() && PendingKey == kEsc) break;
     Idle();
+    if (!KeyPressed() && PendingKey == kEsc) break;
   }
   PendingKey = 0;
 }

@@ -109,7 +109,7 @@ TEST_F(HelpTest, LeftClickClosesTheHelpAfterTheFirstEscape) {
   MouseOn = true;
   const auto before = Screen();
   PushKey(27);
-  WithScript("wait 20\nmouse click left\n", [] { HelpScreen(); });
+  WithScript("wait 20\nmouse click left\nwait 5\n", [] { HelpScreen(); });
   EXPECT_EQ(MouseKey, 0);
   EXPECT_EQ(SavedImage[0].block, nullptr);
   EXPECT_TRUE(Screen() == before);
