@@ -81,7 +81,11 @@ int main(int argc, char** argv) {
     ActiveBackend().Shutdown();
     return Fail(kUsageError, "option --sound-log: cannot write " + options.soundLog);
   }
-  if (!options.trace.empty()) OpenTrace(options.trace);
+  if (!OpenTrace(options.trace)) {
+    ActiveBackend().Shutdown();
+    CloseSoundLog();
+    return Fail(kUsageError, "option --trace: cannot write " + options.trace);
+  }
   SetDumpWriter(GameRecordsJson);
   InstallSignalHandlers();
   if (!options.script.empty()) StartScript(std::move(scriptLines));

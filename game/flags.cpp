@@ -8,6 +8,7 @@ std::uint8_t PendingKey = 0;
 bool ExtendedKey = false;
 bool QuitAnswer = false;
 bool NewGameAnswer = false;
+std::string VersionLabel;
 
 void ResetFlags() {
   SoundOn = false;
@@ -18,4 +19,5 @@ void ResetFlags() {
   ExtendedKey = false;
   QuitAnswer = false;
   NewGameAnswer = false;
+  VersionLabel.clear();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 extern bool SoundOn;        // "Mit Sound ?"; toggled by S
 extern bool MouseOn;        // "Haben Sie eine Maus ?"; toggled by M
@@ -12,5 +13,6 @@ extern std::uint8_t PendingKey;  // the key being handled by the main loops; 0 =
 extern bool ExtendedKey;    // PendingKey holds a scan code
 extern bool QuitAnswer;     // "   zurück zu DOS ?"
 extern bool NewGameAnswer;  // "  Ein neues Spiel ? "
+extern std::string VersionLabel;  // "Vers.: " + date + maker tag, at most 25 characters; built at start-up
 
 void ResetFlags();

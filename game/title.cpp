@@ -2,7 +2,7 @@
 
 #include "platform/graphics.h"
 #include "screen/geometry.h"
-#include "shell/main_loop.h"
+#include "game/flags.h"
 
 namespace {
 // The two keys of the attract loop, at both ends of the footer bar.

@@ -32,8 +32,6 @@
 #include "shell/exit.h"
 #include "shell/trace.h"
 
-std::string VersionLabel;
-
 namespace {
 
 HeapMarkType StartMark = 0;
@@ -350,7 +348,6 @@ void RunProgram() {
 }
 
 void ResetMainLoopState() {
-  VersionLabel.clear();
   StartMark = 0;
   PassMark = 0;
 }

@@ -2,10 +2,6 @@
 // between games and the normal end.
 #pragma once
 
-#include <string>
-
-extern std::string VersionLabel;
-
 void RunProgram();  // never returns: every end halts
 void FinishGame();  // enters the result, saves the file and shows the list
 void ResetMainLoopState();

@@ -108,11 +108,11 @@ void AppendStars(std::string& out) {
 }
 }  // namespace
 
-void OpenTrace(const std::string& path) {
+bool OpenTrace(const std::string& path) {
   CloseTrace();
-  if (path.empty()) return;
+  if (path.empty()) return true;
   Trace.file = std::fopen(path.c_str(), "wb");
-  if (Trace.file == nullptr) std::fprintf(stderr, "prallino: cannot write trace file %s\n", path.c_str());
+  return Trace.file != nullptr;
 }
 
 void BeginTracePass() {

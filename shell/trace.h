@@ -4,8 +4,8 @@
 
 #include <string>
 
-// Opens (truncates) the trace file; an empty path turns tracing off.
-void OpenTrace(const std::string& path);
+// Opens (truncates) the trace file; an empty path turns tracing off. False if it cannot be written.
+bool OpenTrace(const std::string& path);
 // At the start of every game-loop pass: counts the pass and remembers Ball.waiting.
 void BeginTracePass();
 // At the end of every game-loop pass, before the heap release: writes one line.
