@@ -212,6 +212,8 @@ struct ScriptState {
   double usedUpAt = -1.0;
   // When the last line ran.
   double finishedAt = -1.0;
+  // Keys or clicks of the script were still waiting at the last look.
+  bool inputPending = false;
   bool active = false;
   bool running = false;  // a shot or dump must not step the script again
 };
@@ -340,19 +342,23 @@ bool ScriptActive() { return script.active; }
 
 void RunScript(double now) {
   if (!script.active || script.running) return;
-  // Everything has run: the run ends at the first look that comes a moment after
-  // the keys, the clicks and the last wait were used up. Looks in the same instant
-  // (the program draining its buffer right after the last key) do not end it, so
-  // a script ending in a key lets the program act on that key.
-  // A click that the program has not taken a second after the last line (it does
-  // not read the mouse) counts as used up, so such a run still ends.
+  // Everything has run: the run ends at the next look once the keys, the clicks
+  // and the last wait are used up. When the program itself has just used up the
+  // last keys, the looks of that same instant (draining the buffer right after
+  // the last key) do not end it, so a script ending in a key lets the program act
+  // on that key. A click that the program has not taken a second after the last
+  // line (it does not read the mouse) counts as used up, so such a run still ends.
   if (script.next == script.lines.size()) {
     if (script.finishedAt < 0) script.finishedAt = now;
     const bool clicksUsedUp = !MouseDriverClicksPending() || now - script.finishedAt >= 1000.0;
     if (now >= script.holdUntil && KeyBufferEmpty() && clicksUsedUp) {
-      if (script.usedUpAt < 0) script.usedUpAt = now;
-      if (now - script.usedUpAt >= 1.0) throw ScriptEnded{};
+      if (script.inputPending) {
+        script.inputPending = false;
+        script.usedUpAt = now;
+      }
+      if (script.usedUpAt < 0 || now - script.usedUpAt >= 1.0) throw ScriptEnded{};
     } else {
+      script.inputPending = !KeyBufferEmpty() || MouseDriverClicksPending();
       script.usedUpAt = -1.0;
     }
     return;
@@ -364,6 +370,9 @@ void RunScript(double now) {
   while (script.next < script.lines.size() && now >= script.holdUntil) {
     const ScriptLine& line = script.lines[script.next++];
     RunLine(line, now);
+  }
+  if (script.next == script.lines.size()) {
+    script.inputPending = !KeyBufferEmpty() || MouseDriverClicksPending();
   }
 }
 

@@ -80,10 +80,19 @@ TEST_F(ScriptRun, EndsAtALaterLookOnceTheKeysAreUsedUp) {
   EXPECT_THROW(RunScript(11), ScriptEnded);  // and stays ended
 }
 
-TEST_F(ScriptRun, TheLookThatRunsTheLastLineDoesNotEndTheRun) {
+TEST_F(ScriptRun, TheLookThatRunsTheLastLineDoesNotEndTheRunTheNextOneDoes) {
   Start("shot a.png\n");
   EXPECT_NO_THROW(RunScript(0));
-  EXPECT_NO_THROW(RunScript(0));
+  EXPECT_THROW(RunScript(0), ScriptEnded);
+}
+
+TEST_F(ScriptRun, LooksInTheInstantTheProgramTakesTheLastKeyDoNotEndTheRun) {
+  Start("key Q\n");
+  RunScript(0);
+  EXPECT_TRUE(KeyPressed());
+  EXPECT_EQ(ReadKey(), 'Q');
+  EXPECT_FALSE(KeyPressed());  // draining the buffer right after the key
+  EXPECT_NO_THROW(RunScript(0.5));
   EXPECT_THROW(RunScript(1), ScriptEnded);
 }
 
@@ -91,8 +100,7 @@ TEST_F(ScriptRun, ALastWaitEndsTheRunThatMuchLater) {
   Start("wait 3000\n");
   RunScript(10);
   EXPECT_NO_THROW(RunScript(3009.5));
-  EXPECT_NO_THROW(RunScript(3010));
-  EXPECT_THROW(RunScript(3011), ScriptEnded);
+  EXPECT_THROW(RunScript(3010), ScriptEnded);
 }
 
 TEST_F(ScriptRun, AKeyFromElsewhereKeepsTheRunGoing) {
@@ -107,10 +115,8 @@ TEST_F(ScriptRun, AKeyFromElsewhereKeepsTheRunGoing) {
   EXPECT_THROW(RunScript(3.5), ScriptEnded);
 }
 
-TEST_F(ScriptRun, AnEmptyScriptEndsAsSoonAsTimeMoves) {
+TEST_F(ScriptRun, AnEmptyScriptEndsAtTheFirstLook) {
   Start("# nothing to do\n");
-  EXPECT_NO_THROW(KeyPressed());
-  ActiveBackend().Idle();
   EXPECT_THROW(KeyPressed(), ScriptEnded);
 }
 
