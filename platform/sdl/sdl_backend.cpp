@@ -28,6 +28,11 @@ constexpr double kMaxSleepMs = 4.0;
 constexpr double kEventPollMs = 0.25;
 // The mouse driver counts as in use this long after its last call.
 constexpr double kMouseInUseMs = 500.0;
+// A waiting loop's pass sleeps a millisecond while the player is doing something;
+// after this long without any input it sleeps longer, so that a program waiting
+// for the player costs next to nothing.
+constexpr double kActiveMs = 1000.0;
+constexpr double kQuietIdleMs = 4.0;
 // How long the end of the run waits for the speaker to finish.
 constexpr double kAudioDrainMs = 500.0;
 
@@ -65,11 +70,23 @@ class SdlBackend final : public Backend {
     const std::int64_t resyncs = pacer_.Resyncs();
     const bool first = pacer_.Ticks() == 0;
     const double due = pacer_.NextSlot(now);
-    if (first || pacer_.Resyncs() != resyncs) framesAtSeries_ = display_.Frames();
+    if (first || pacer_.Resyncs() != resyncs) {
+      // A new stretch of the game loop (the first, or after a dialog): book the last one.
+      loop_.BookStretch();
+      loop_.stretchStart = due;
+      loop_.stretchFrames = display_.Frames();
+    } else {
+      ++loop_.stretchTicks;
+    }
     WaitUntil(due);
+    loop_.lastReturn = Now();
+    loop_.framesAtReturn = display_.Frames();
   }
 
-  void Idle() override { WaitUntil(Now() + 1.0); }
+  void Idle() override {
+    const double now = Now();
+    WaitUntil(now + (now - lastActivity_ < kActiveMs ? 1.0 : kQuietIdleMs));
+  }
 
   void Sleep(double ms) override { WaitUntil(Now() + std::max(ms, 0.0)); }
 
@@ -117,6 +134,10 @@ class SdlBackend final : public Backend {
   void ProcessEvents(double now) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+      if (event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT || event.type == SDL_MOUSEMOTION ||
+          event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP || event.type == SDL_WINDOWEVENT) {
+        lastActivity_ = now;
+      }
       switch (event.type) {
         case SDL_QUIT:
           RequestQuit();
@@ -282,20 +303,40 @@ class SdlBackend final : public Backend {
     if (display_.IsOpen()) SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
   }
 
+  // Figures of the game loop's stretches: tick slots kept and frames shown while it ran.
+  struct LoopFigures {
+    double stretchStart = 0.0;
+    double lastReturn = 0.0;
+    std::int64_t stretchTicks = 0;  // ticks after the stretch's first
+    long stretchFrames = 0;         // frames presented before the stretch began
+    long framesAtReturn = 0;
+    double bookedMs = 0.0;
+    std::int64_t bookedTicks = 0;
+    long bookedFrames = 0;
+
+    void BookStretch() {
+      if (lastReturn <= stretchStart) return;
+      bookedMs += lastReturn - stretchStart;
+      bookedTicks += stretchTicks;
+      bookedFrames += framesAtReturn - stretchFrames;
+      stretchTicks = 0;
+      lastReturn = stretchStart;
+    }
+  };
+
   void PrintStats() {
+    loop_.BookStretch();
     const double wall = Now() / 1000.0;
-    const double seriesSeconds = (pacer_.LastSlot() - pacer_.SeriesStart()) / 1000.0;
-    const double rate = seriesSeconds > 0.0 ? static_cast<double>(pacer_.SeriesTicks()) / seriesSeconds : 0.0;
-    const double frameRate =
-        seriesSeconds > 0.0 ? static_cast<double>(display_.Frames() - framesAtSeries_) / seriesSeconds : 0.0;
+    const double loopSeconds = loop_.bookedMs / 1000.0;
+    const auto perSecond = [](double count, double seconds) { return seconds > 0.0 ? count / seconds : 0.0; };
     std::fprintf(stderr,
-                 "backend stats: ticks=%lld resyncs=%lld series_ticks=%lld series_seconds=%.3f "
-                 "ticks_per_second=%.3f target=%d wall_seconds=%.3f frames=%ld series_frames_per_second=%.2f "
-                 "frames_per_second=%.2f audio=%s\n",
-                 static_cast<long long>(pacer_.Ticks()), static_cast<long long>(pacer_.Resyncs()),
-                 static_cast<long long>(pacer_.SeriesTicks()), seriesSeconds, rate, pacer_.Rate(), wall,
-                 display_.Frames(), frameRate, wall > 0.0 ? static_cast<double>(display_.Frames()) / wall : 0.0,
-                 audioOpened_ ? "on" : "off");
+                 "backend stats: ticks=%lld target=%d loop_seconds=%.3f ticks_per_second=%.3f resyncs=%lld "
+                 "loop_frames_per_second=%.2f wall_seconds=%.3f frames=%ld frames_per_second=%.2f audio=%s\n",
+                 static_cast<long long>(pacer_.Ticks()), pacer_.Rate(), loopSeconds,
+                 perSecond(static_cast<double>(loop_.bookedTicks), loopSeconds),
+                 static_cast<long long>(pacer_.Resyncs()),
+                 perSecond(static_cast<double>(loop_.bookedFrames), loopSeconds), wall, display_.Frames(),
+                 perSecond(static_cast<double>(display_.Frames()), wall), audioOpened_ ? "on" : "off");
   }
 
   double origin_;
@@ -307,7 +348,8 @@ class SdlBackend final : public Backend {
   SdlDisplay display_;
   SdlAudio audio_;
   double lastEventPoll_ = -1.0e9;
-  long framesAtSeries_ = 0;
+  double lastActivity_ = 0.0;  // the last input event; the run's start counts as one
+  LoopFigures loop_;
 
   long lastDriverCalls_ = 0;
   double lastDriverUse_ = -1.0e9;

@@ -8,10 +8,51 @@
 #include "platform/graphics.h"
 #include "platform/sdl/quiet_stderr.h"
 
+namespace {
+
+bool MemoryDriver(const char* driver) {
+  return driver != nullptr && (strcasecmp(driver, "offscreen") == 0 || strcasecmp(driver, "dummy") == 0);
+}
+
+// True when an OpenGL renderer runs on a rasterizer in software (llvmpipe and its
+// kin): drawing through it costs far more processor time than SDL's own software renderer.
+bool SoftwareOpenGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
+  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return false;
+  const auto* name = reinterpret_cast<const char*>(getString(0x1F01));  // GL_RENDERER
+  if (name == nullptr) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+    if (std::strstr(name, soft) != nullptr) return true;
+  }
+  return false;
+}
+
+// The renderer for the window. No vsync: presenting must never block the game loop;
+// frames are paced by the refresh period instead. A renderer named in SDL_RENDER_DRIVER
+// is taken as asked; otherwise a hardware renderer, or SDL's software renderer where
+// there is no graphics hardware to use (or nothing is shown at all).
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (asked != nullptr && *asked != '\0') return SDL_CreateRenderer(window, -1, 0);
+  if (!MemoryDriver(SDL_GetCurrentVideoDriver())) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer != nullptr && !SoftwareOpenGl(renderer)) return renderer;
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+  }
+  // Straight into the window's own pixels, not through an OpenGL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
 bool VideoDriverUsable(const char* driver, bool driverRequested) {
   if (driverRequested) return true;
-  if (driver == nullptr) return false;
-  return strcasecmp(driver, "offscreen") != 0 && strcasecmp(driver, "dummy") != 0;
+  return driver != nullptr && !MemoryDriver(driver);
 }
 
 SdlDisplay::~SdlDisplay() { Close(); }
@@ -45,9 +86,7 @@ int SdlDisplay::Open(int width, int height, bool fullscreen) {
     return grNotDetected;
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
-  // No vsync: presenting must never block the game loop; frames are paced by refresh period instead.
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  renderer_ = CreateRenderer(window_);
   if (renderer_ == nullptr) {
     SDL_DestroyWindow(window_);
     window_ = nullptr;
@@ -133,7 +172,10 @@ bool SdlDisplay::PresentIfDue(double nowMs) {
   if (!PresentPending()) return false;
   if (nowMs < lastPresentMs_ + refreshMs_) return false;
   shownVersion_ = ScreenVersion();
-  Draw();
+  const Upload upload = UploadScreen();
+  // Drawing the same pixels again (the ball redrawn where it was) needs no new frame.
+  if (upload == Upload::Unchanged && !needsFrame_) return false;
+  Draw(upload != Upload::NoPicture);
   lastPresentMs_ = nowMs;
   needsFrame_ = false;
   ++frames_;
@@ -147,41 +189,55 @@ FitRect SdlDisplay::PictureInWindow() const {
   return FitFourThree(w, h);
 }
 
-bool SdlDisplay::UploadScreen() {
-  if (!GraphicsOpen()) return false;
+SdlDisplay::Upload SdlDisplay::UploadScreen() {
+  if (!GraphicsOpen()) return Upload::NoPicture;
   const int w = ScreenWidth();
   const int h = ScreenHeight();
   const auto& pixels = ScreenPixels();
-  if (w <= 0 || h <= 0 || pixels.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return false;
+  const std::size_t rowBytes = static_cast<std::size_t>(w);
+  if (w <= 0 || h <= 0 || pixels.size() < rowBytes * static_cast<std::size_t>(h)) return Upload::NoPicture;
   if (screen_ == nullptr || screenSize_.w != w || screenSize_.h != h) {
     if (screen_ != nullptr) SDL_DestroyTexture(screen_);
     screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (screen_ == nullptr) return false;
+    if (screen_ == nullptr) return Upload::NoPicture;
     SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
     screenSize_ = {w, h};
     uploaded_ = false;
   }
   const std::uint64_t version = ScreenVersion();
-  if (uploaded_ && version == uploadedVersion_) return true;
+  if (uploaded_ && version == uploadedVersion_) return Upload::Unchanged;
+
+  // Only the rows that differ from the picture in the texture are converted and sent.
+  int first = 0;
+  int last = h - 1;
+  if (uploaded_ && shown_.size() == pixels.size()) {
+    while (first < h && std::memcmp(&pixels[first * rowBytes], &shown_[first * rowBytes], rowBytes) == 0) ++first;
+    if (first == h) {
+      uploadedVersion_ = version;
+      return Upload::Unchanged;
+    }
+    while (last > first && std::memcmp(&pixels[last * rowBytes], &shown_[last * rowBytes], rowBytes) == 0) --last;
+  }
+  const SDL_Rect rows{0, first, w, last - first + 1};
   void* target = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(screen_, nullptr, &target, &pitch) != 0) return false;
+  if (SDL_LockTexture(screen_, &rows, &target, &pitch) != 0) return Upload::NoPicture;
   Uint32 colours[16];
   for (int i = 0; i < 16; ++i) colours[i] = 0xFF000000u | kPalette[i];
-  for (int y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target) + static_cast<std::ptrdiff_t>(y) * pitch);
-    const std::uint8_t* source = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-    for (int x = 0; x < w; ++x) row[x] = colours[source[x] & 15];
+  for (int y = first; y <= last; ++y) {
+    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target) + static_cast<std::ptrdiff_t>(y - first) * pitch);
+    const std::uint8_t* in = &pixels[static_cast<std::size_t>(y) * rowBytes];
+    for (int x = 0; x < w; ++x) out[x] = colours[in[x] & 15];
   }
   SDL_UnlockTexture(screen_);
+  shown_.assign(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(h)));
   uploadedVersion_ = version;
   uploaded_ = true;
   sharpValid_ = false;
-  return true;
+  return Upload::Changed;
 }
 
-void SdlDisplay::Draw() {
-  const bool picture = UploadScreen();
+void SdlDisplay::Draw(bool picture) {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
   const FitRect dest = FitFourThree(outW, outH);

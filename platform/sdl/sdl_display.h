@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/sdl/display_fit.h"
 
@@ -44,8 +45,11 @@ class SdlDisplay {
 
  private:
   void UpdateRefresh();
-  void Draw();
-  bool UploadScreen();
+  enum class Upload { NoPicture, Unchanged, Changed };
+  // Brings the texture up to the graphics screen.
+  Upload UploadScreen();
+  // Draws the window: the picture (if there is one) in its 4:3 place, black around it.
+  void Draw(bool picture);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -57,6 +61,7 @@ class SdlDisplay {
   bool targets_ = false;            // the renderer can draw into textures
   Uint32 windowId_ = 0;
 
+  std::vector<std::uint8_t> shown_;  // the screen as the texture holds it
   std::uint64_t uploadedVersion_ = 0;
   bool uploaded_ = false;
   bool sharpValid_ = false;

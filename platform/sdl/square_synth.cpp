@@ -34,6 +34,12 @@ void SquareSynth::Apply(const Change& change) {
 }
 
 void SquareSynth::Render(std::int16_t* out, int count) {
+  if (count <= 0) return;
+  if (Silent()) {
+    std::fill(out, out + count, std::int16_t{0});
+    position_ += count;
+    return;
+  }
   for (int i = 0; i < count; ++i) {
     while (count_ > 0 && queue_[head_].position <= position_) {
       Apply(queue_[head_]);
