@@ -96,10 +96,12 @@ int SdlDisplay::Open(int width, int height, bool fullscreen) {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
   targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+  rendererName_ = info.name != nullptr ? info.name : "unknown";
+  softwareRenderer_ = std::strcmp(rendererName_, "software") == 0;
   maxTexture_ = {info.max_texture_width > 0 ? info.max_texture_width : 4096,
                  info.max_texture_height > 0 ? info.max_texture_height : 4096};
   windowId_ = SDL_GetWindowID(window_);
-  screenSize_ = {width, height};
+  MakeTexture(screen_, screenSize_, width, height);  // the screen the program is about to draw
   UpdateRefresh();
   needsFrame_ = true;
   uploaded_ = false;
@@ -112,11 +114,13 @@ int SdlDisplay::Open(int width, int height, bool fullscreen) {
 void SdlDisplay::Close() {
   if (window_ == nullptr) return;
   SDL_StopTextInput();
-  if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
-  if (screen_ != nullptr) SDL_DestroyTexture(screen_);
+  for (SDL_Texture* texture : {sharp_, screen_, scaled_}) {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+  }
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
-  sharp_ = screen_ = nullptr;
+  sharp_ = screen_ = scaled_ = nullptr;
+  screenSize_ = scaledSize_ = sharpSize_ = {};
   renderer_ = nullptr;
   window_ = nullptr;
   windowId_ = 0;
@@ -172,10 +176,13 @@ bool SdlDisplay::PresentIfDue(double nowMs) {
   if (!PresentPending()) return false;
   if (nowMs < lastPresentMs_ + refreshMs_) return false;
   shownVersion_ = ScreenVersion();
-  const Upload upload = UploadScreen();
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  const FitRect dest = FitFourThree(outW, outH);
+  const Upload upload = UploadScreen(dest);
   // Drawing the same pixels again (the ball redrawn where it was) needs no new frame.
   if (upload == Upload::Unchanged && !needsFrame_) return false;
-  Draw(upload != Upload::NoPicture);
+  Draw(upload != Upload::NoPicture, dest);
   lastPresentMs_ = nowMs;
   needsFrame_ = false;
   ++frames_;
@@ -189,28 +196,52 @@ FitRect SdlDisplay::PictureInWindow() const {
   return FitFourThree(w, h);
 }
 
-SdlDisplay::Upload SdlDisplay::UploadScreen() {
+bool SdlDisplay::ScaleHere(int w, int h, const FitRect& dest) const {
+  if (!softwareRenderer_ || dest.w <= 0 || dest.h <= 0) return false;
+  const FitSize sharp = IntermediateSize(w, h, dest);
+  return sharp.w != dest.w || sharp.h != dest.h;
+}
+
+bool SdlDisplay::MakeTexture(SDL_Texture*& texture, FitSize& size, int w, int h) {
+  if (texture != nullptr && size.w == w && size.h == h) return false;
+  if (texture != nullptr) SDL_DestroyTexture(texture);
+  texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (texture != nullptr) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  size = {w, h};
+  return true;
+}
+
+SdlDisplay::Upload SdlDisplay::UploadScreen(const FitRect& dest) {
   if (!GraphicsOpen()) return Upload::NoPicture;
   const int w = ScreenWidth();
   const int h = ScreenHeight();
   const auto& pixels = ScreenPixels();
   const std::size_t rowBytes = static_cast<std::size_t>(w);
-  if (w <= 0 || h <= 0 || pixels.size() < rowBytes * static_cast<std::size_t>(h)) return Upload::NoPicture;
-  if (screen_ == nullptr || screenSize_.w != w || screenSize_.h != h) {
-    if (screen_ != nullptr) SDL_DestroyTexture(screen_);
-    screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  const std::size_t bytes = rowBytes * static_cast<std::size_t>(h);
+  if (w <= 0 || h <= 0 || pixels.size() < bytes) return Upload::NoPicture;
+
+  // With SDL's software renderer the picture is enlarged here, at its final size;
+  // otherwise the renderer enlarges the screen texture.
+  const bool here = ScaleHere(w, h, dest);
+  bool full = !uploaded_ || shown_.size() != bytes || here != scaledHere_;
+  if (here) {
+    full = MakeTexture(scaled_, scaledSize_, dest.w, dest.h) || full;
+    if (!scaler_.ConfiguredFor(w, h, dest.w, dest.h)) {
+      scaler_.Configure(w, h, dest.w, dest.h);
+      full = true;
+    }
+    if (scaled_ == nullptr) return Upload::NoPicture;
+  } else {
+    full = MakeTexture(screen_, screenSize_, w, h) || full;
     if (screen_ == nullptr) return Upload::NoPicture;
-    SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
-    screenSize_ = {w, h};
-    uploaded_ = false;
   }
   const std::uint64_t version = ScreenVersion();
-  if (uploaded_ && version == uploadedVersion_) return Upload::Unchanged;
+  if (!full && version == uploadedVersion_) return Upload::Unchanged;
 
   // Only the rows that differ from the picture in the texture are converted and sent.
   int first = 0;
   int last = h - 1;
-  if (uploaded_ && shown_.size() == pixels.size()) {
+  if (!full) {
     while (first < h && std::memcmp(&pixels[first * rowBytes], &shown_[first * rowBytes], rowBytes) == 0) ++first;
     if (first == h) {
       uploadedVersion_ = version;
@@ -218,33 +249,43 @@ SdlDisplay::Upload SdlDisplay::UploadScreen() {
     }
     while (last > first && std::memcmp(&pixels[last * rowBytes], &shown_[last * rowBytes], rowBytes) == 0) --last;
   }
-  const SDL_Rect rows{0, first, w, last - first + 1};
-  void* target = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(screen_, &rows, &target, &pitch) != 0) return Upload::NoPicture;
   Uint32 colours[16];
   for (int i = 0; i < 16; ++i) colours[i] = 0xFF000000u | kPalette[i];
-  for (int y = first; y <= last; ++y) {
-    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target) + static_cast<std::ptrdiff_t>(y - first) * pitch);
-    const std::uint8_t* in = &pixels[static_cast<std::size_t>(y) * rowBytes];
-    for (int x = 0; x < w; ++x) out[x] = colours[in[x] & 15];
+  void* target = nullptr;
+  int pitch = 0;
+  if (here) {
+    const auto [from, to] = scaler_.OutputRows(first, last);
+    if (from <= to) {
+      const SDL_Rect rows{0, from, dest.w, to - from + 1};
+      if (SDL_LockTexture(scaled_, &rows, &target, &pitch) != 0) return Upload::NoPicture;
+      scaler_.Scale(pixels.data(), colours, first, last, static_cast<Uint32*>(target), pitch / 4);
+      SDL_UnlockTexture(scaled_);
+    }
+  } else {
+    const SDL_Rect rows{0, first, w, last - first + 1};
+    if (SDL_LockTexture(screen_, &rows, &target, &pitch) != 0) return Upload::NoPicture;
+    for (int y = first; y <= last; ++y) {
+      auto* out =
+          reinterpret_cast<Uint32*>(static_cast<Uint8*>(target) + static_cast<std::ptrdiff_t>(y - first) * pitch);
+      const std::uint8_t* in = &pixels[static_cast<std::size_t>(y) * rowBytes];
+      for (int x = 0; x < w; ++x) out[x] = colours[in[x] & 15];
+    }
+    SDL_UnlockTexture(screen_);
+    sharpValid_ = false;
   }
-  SDL_UnlockTexture(screen_);
-  shown_.assign(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(h)));
+  shown_.assign(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(bytes));
   uploadedVersion_ = version;
   uploaded_ = true;
-  sharpValid_ = false;
+  scaledHere_ = here;
   return Upload::Changed;
 }
 
-void SdlDisplay::Draw(bool picture) {
-  int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  const FitRect dest = FitFourThree(outW, outH);
+void SdlDisplay::Draw(bool picture, const FitRect& dest) {
   const SDL_Rect destRect{dest.x, dest.y, dest.w, dest.h};
+  SDL_Texture* shown = scaledHere_ ? scaled_ : screen_;
 
-  bool smooth = false;
-  if (picture && targets_) {
+  if (picture && !scaledHere_ && targets_) {
+    // Whole-pixel enlargement into a texture, then one smoothing pass down to the picture size.
     const FitSize sharp = IntermediateSize(screenSize_.w, screenSize_.h, dest);
     const bool exact = sharp.w == dest.w && sharp.h == dest.h;
     if (!exact && sharp.w <= maxTexture_.w && sharp.h <= maxTexture_.h) {
@@ -261,13 +302,13 @@ void SdlDisplay::Draw(bool picture) {
           sharpValid_ = true;
         }
         SDL_SetRenderTarget(renderer_, nullptr);
-        smooth = sharpValid_;
+        if (sharpValid_) shown = sharp_;
       }
     }
   }
 
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (picture) SDL_RenderCopy(renderer_, smooth ? sharp_ : screen_, nullptr, &destRect);
+  if (picture && shown != nullptr) SDL_RenderCopy(renderer_, shown, nullptr, &destRect);
   SDL_RenderPresent(renderer_);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/sdl/display_fit.h"
+#include "platform/sdl/sharp_scaler.h"
 
 // Whether the video driver SDL picked is a real display. The offscreen and dummy
 // drivers count only when SDL_VIDEODRIVER asked for a driver on purpose.
@@ -42,19 +43,30 @@ class SdlDisplay {
   // The picture's rectangle in window coordinates (for mouse scaling).
   FitRect PictureInWindow() const;
   long Frames() const { return frames_; }
+  // The SDL renderer in use ("none" before the window opens).
+  const char* RendererName() const { return rendererName_; }
 
  private:
   void UpdateRefresh();
   enum class Upload { NoPicture, Unchanged, Changed };
-  // Brings the texture up to the graphics screen.
-  Upload UploadScreen();
-  // Draws the window: the picture (if there is one) in its 4:3 place, black around it.
-  void Draw(bool picture);
+  // Brings the texture up to the graphics screen, for a picture at dest.
+  Upload UploadScreen(const FitRect& dest);
+  // Draws the window: the picture (if there is one) at dest, black around it.
+  void Draw(bool picture, const FitRect& dest);
+  // Whether the picture is enlarged here rather than by the renderer.
+  bool ScaleHere(int w, int h, const FitRect& dest) const;
+  // (Re)creates a streaming texture of w x h; true when it is new (its content is undefined).
+  bool MakeTexture(SDL_Texture*& texture, FitSize& size, int w, int h);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* screen_ = nullptr;   // the framebuffer in true colour
   SDL_Texture* sharp_ = nullptr;    // whole-multiple enlargement of it
+  SDL_Texture* scaled_ = nullptr;   // the picture at its final size, scaled here
+  FitSize scaledSize_{};
+  SharpScaler scaler_;
+  bool softwareRenderer_ = false;
+  bool scaledHere_ = false;         // scaled_ (not screen_) holds the picture
   FitSize screenSize_{};
   FitSize sharpSize_{};
   FitSize maxTexture_{4096, 4096};
@@ -70,4 +82,5 @@ class SdlDisplay {
   double lastPresentMs_ = -1.0e9;
   double refreshMs_ = 1000.0 / 60.0;
   long frames_ = 0;
+  const char* rendererName_ = "none";
 };
