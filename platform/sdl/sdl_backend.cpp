@@ -36,6 +36,12 @@ constexpr double kQuietIdleMs = 4.0;
 // How long the end of the run waits for the speaker to finish.
 constexpr double kAudioDrainMs = 500.0;
 
+// Backends alive in this process; SDL as a whole closes with the last one.
+int& LiveBackends() {
+  static int count = 0;
+  return count;
+}
+
 class SdlBackend final : public Backend {
  public:
   SdlBackend(int ticksPerSecond, bool fullscreen)
@@ -47,6 +53,7 @@ class SdlBackend final : public Backend {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, "PRALLINO");
     SDL_Init(0);
+    ++LiveBackends();
     audioOpened_ = audio_.Open();  // without a device the speaker stays silent
   }
 
@@ -110,7 +117,8 @@ class SdlBackend final : public Backend {
     CloseDisplay();
     audio_.DrainAndClose(kAudioDrainMs);
     if (stats_) PrintStats();
-    SDL_Quit();
+    // A test may make the next backend before it lets go of this one.
+    if (--LiveBackends() == 0) SDL_Quit();
   }
 
  private:
