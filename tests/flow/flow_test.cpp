@@ -284,3 +284,30 @@ TEST(FlowWindow, AClickThatIsNeverReadStillLetsTheScriptEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FlowEnds, ASmallHeapEndsInTheOutOfMemoryScreenAfterTheSweep) {
+  RunFolder folder;
+  // The question box is the first window; 20000 bytes less the 16000 reserve cannot hold it.
+  const ProgramRun run = RunPrallino(folder, With(kHeadlessEga, {"--heap-limit", "20000", "--sound-log", "snd.txt"}),
+                                     "wait 100\nkey SPACE\nwait 5000\n");
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_EQ(run.out.rfind("\nFehler beim Öffnen eines Fensters !!!\n", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("Kaufen Sie sich mehr Arbeitsspeicher.\n\nProgramm abgebrochen ....\n"), std::string::npos);
+
+  const std::vector<std::string> sound = Lines(folder.Read("snd.txt"));
+  std::vector<long> sweep;
+  for (const std::string& line : sound) {
+    const std::size_t on = line.find(" on ");
+    if (on != std::string::npos) sweep.push_back(std::stol(line.substr(on + 4)));
+  }
+  // 800 to 2000 Hz in steps of 1, then the tone of the screen.
+  ASSERT_EQ(sweep.size(), 1202u);
+  EXPECT_EQ(sweep.front(), 800);
+  EXPECT_EQ(sweep[1200], 2000);
+  EXPECT_EQ(sweep.back(), 1000);
+  EXPECT_NE(sound.back().find(" off"), std::string::npos);
+}
+
+}  // namespace
