@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/whole_file.h"
 #include "platform/graphics.h"
 
 namespace {
@@ -119,21 +120,5 @@ std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& pixels) {
   const std::vector<std::uint8_t> bytes = EncodePng(width, height, pixels);
-  // Written beside the target and renamed, so a reader never sees half a file.
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  return WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/whole_file.h"
 #include "platform/graphics.h"
 #include "platform/halt.h"
 #include "platform/keyboard.h"
@@ -223,25 +224,6 @@ std::function<std::string()> dumpWriter;
 
 std::string OutputPath(const std::string& file) { return CurrentOptions().shots + "/" + file; }
 
-// Writes text through a temporary file, so a reader never sees half of it.
-bool WriteTextFile(const std::string& path, const std::string& text) {
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << text;
-    out.close();
-    if (!out) {
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
-}
 
 void PushKeyCodes(const std::vector<int>& codes) {
   if (codes.size() == 1 && codes[0] == kBreakCode) {
@@ -282,7 +264,7 @@ void RunLine(const ScriptLine& line, double now) {
     case ScriptLine::Kind::Dump:
       if (!dumpWriter) {
         std::fprintf(stderr, "prallino: script line %d: nothing to dump\n", line.lineNumber);
-      } else if (!WriteTextFile(OutputPath(line.file), dumpWriter() + "\n")) {
+      } else if (!WriteWholeFile(OutputPath(line.file), dumpWriter() + "\n")) {
         std::fprintf(stderr, "prallino: script line %d: cannot write %s\n", line.lineNumber,
                      OutputPath(line.file).c_str());
       }
