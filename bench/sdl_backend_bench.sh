@@ -3,16 +3,25 @@
 # CPU use per wall second, achieved ticks per second against the target, frames
 # presented per second and peak memory; once for a game played for SECONDS of real
 # time, once waiting on the title screen as long.
-#   bench/sdl_backend_bench.sh [SECONDS]      (default 20; PRALLINO_BIN overrides the program)
+#   bench/sdl_backend_bench.sh [SECONDS]      (default 20; PRALLINO_BIN names another build of the program)
 # Targets: game loop <= 5 % of one core, waiting <= 2 %, ticks/s within 1 % of the target.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-20}"
-bin="${PRALLINO_BIN:-$root/build/prallino}"
-if [ ! -x "$bin" ]; then
-  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$root/build" -j"$(nproc)" --target prallino >/dev/null
+if [ -n "${PRALLINO_BIN:-}" ]; then
+  bin="$PRALLINO_BIN"
+else
+  # build/prallino, brought up to date first.
+  log="$(mktemp)"
+  if ! { [ -f "$root/build/CMakeCache.txt" ] || cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo; } >"$log" 2>&1 ||
+     ! cmake --build "$root/build" -j"$(nproc)" --target prallino >>"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    exit 1
+  fi
+  rm -f "$log"
+  bin="$root/build/prallino"
 fi
 bin="$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")"
 
@@ -45,9 +54,14 @@ printf 'wait %d\n' $((seconds * 1000)) >"$work/title.txt"
 
 calc() { awk "BEGIN { printf \"%.6f\", $1 }"; }
 
-# CPU seconds (user + system) of a process so far.
+# CPU seconds of a process so far: the scheduler's run time of all its threads where
+# the kernel keeps it (exact), else user + system time in clock ticks.
 cpu_seconds() {
-  awk -v hz="$hz" '{ sub(/^.*\) /, ""); print ($12 + $13) / hz }' "/proc/$1/stat"
+  if [ -r "/proc/$1/schedstat" ]; then
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%.6f", ns / 1e9 }'
+  else
+    awk -v hz="$hz" '{ sub(/^.*\) /, ""); print ($12 + $13) / hz }' "/proc/$1/stat"
+  fi
 }
 
 # run NAME SCRIPT FROM_MS TO_MS: runs the program, samples its CPU time between the two

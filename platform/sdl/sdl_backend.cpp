@@ -23,7 +23,7 @@
 namespace {
 
 // Waits are cut into pieces this long so that events are taken in and frames shown meanwhile.
-constexpr double kMaxSleepMs = 4.0;
+constexpr double kMaxSleepMs = 8.0;
 // Events are polled at most this often when the program looks at its input in a tight loop.
 constexpr double kEventPollMs = 0.25;
 // The mouse driver counts as in use this long after its last call.
@@ -32,7 +32,7 @@ constexpr double kMouseInUseMs = 500.0;
 // after this long without any input it sleeps longer, so that a program waiting
 // for the player costs next to nothing.
 constexpr double kActiveMs = 1000.0;
-constexpr double kQuietIdleMs = 4.0;
+constexpr double kQuietIdleMs = 8.0;
 // How long the end of the run waits for the speaker to finish.
 constexpr double kAudioDrainMs = 500.0;
 

@@ -237,6 +237,7 @@ SdlDisplay::Upload SdlDisplay::UploadScreen(const FitRect& dest) {
   }
   const std::uint64_t version = ScreenVersion();
   if (!full && version == uploadedVersion_) return Upload::Unchanged;
+  partial_ = !full;
 
   // Only the rows that differ from the picture in the texture are converted and sent.
   int first = 0;
@@ -255,6 +256,7 @@ SdlDisplay::Upload SdlDisplay::UploadScreen(const FitRect& dest) {
   int pitch = 0;
   if (here) {
     const auto [from, to] = scaler_.OutputRows(first, last);
+    changedRows_ = {from, to};
     if (from <= to) {
       const SDL_Rect rows{0, from, dest.w, to - from + 1};
       if (SDL_LockTexture(scaled_, &rows, &target, &pitch) != 0) return Upload::NoPicture;
@@ -263,6 +265,8 @@ SdlDisplay::Upload SdlDisplay::UploadScreen(const FitRect& dest) {
     }
   } else {
     const SDL_Rect rows{0, first, w, last - first + 1};
+    // The picture rows these screen rows cover (the renderer enlarges them).
+    changedRows_ = {first * dest.h / h, ((last + 1) * dest.h + h - 1) / h - 1};
     if (SDL_LockTexture(screen_, &rows, &target, &pitch) != 0) return Upload::NoPicture;
     for (int y = first; y <= last; ++y) {
       auto* out =
@@ -307,8 +311,23 @@ void SdlDisplay::Draw(bool picture, const FitRect& dest) {
     }
   }
 
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (picture && shown != nullptr) SDL_RenderCopy(renderer_, shown, nullptr, &destRect);
+  // SDL's software renderer draws straight into the window's pixels, which keep the
+  // last frame: when only some rows changed, only those are drawn again.
+  if (softwareRenderer_ && !needsFrame_ && partial_ && picture && shown != nullptr && shown != sharp_ &&
+      changedRows_.first <= changedRows_.second) {
+    const int from = std::clamp(changedRows_.first, 0, dest.h - 1);
+    const int to = std::clamp(changedRows_.second, from, dest.h - 1);
+    const FitSize size = scaledHere_ ? scaledSize_ : screenSize_;
+    // The texture rows under those picture rows (the whole texture when it is enlarged).
+    const int top = from * size.h / dest.h;
+    const int bottom = std::min(size.h, ((to + 1) * size.h + dest.h - 1) / dest.h);
+    const SDL_Rect source{0, top, size.w, bottom - top};
+    const SDL_Rect target{dest.x, dest.y + top * dest.h / size.h, dest.w, (bottom - top) * dest.h / size.h};
+    SDL_RenderCopy(renderer_, shown, &source, &target);
+  } else {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (picture && shown != nullptr) SDL_RenderCopy(renderer_, shown, nullptr, &destRect);
+  }
   SDL_RenderPresent(renderer_);
 }

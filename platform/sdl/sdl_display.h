@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/display_fit.h"
@@ -67,6 +68,8 @@ class SdlDisplay {
   SharpScaler scaler_;
   bool softwareRenderer_ = false;
   bool scaledHere_ = false;         // scaled_ (not screen_) holds the picture
+  bool partial_ = false;            // the last upload changed only changedRows_ of the picture
+  std::pair<int, int> changedRows_{0, -1};
   FitSize screenSize_{};
   FitSize sharpSize_{};
   FitSize maxTexture_{4096, 4096};
