@@ -96,6 +96,10 @@ KeyAction TranslateKeyDown(SDL_Keycode sym, std::uint16_t mod) {
   return {};
 }
 
+bool AltCombination(std::uint16_t mod) {
+  return (mod & KMOD_LALT) != 0 && (mod & (KMOD_RALT | KMOD_MODE | KMOD_CTRL)) == 0;
+}
+
 std::vector<std::uint8_t> TranslateText(std::string_view utf8) {
   std::vector<std::uint8_t> codes;
   std::size_t i = 0;

@@ -29,5 +29,10 @@ struct KeyAction {
 // Keys that type a character give None: their character comes as text input.
 KeyAction TranslateKeyDown(SDL_Keycode sym, std::uint16_t mod);
 
+// True when the text a key-down with these modifiers types is not typing but an Alt
+// combination (left Alt alone; AltGr, which some layouts need to type, still types).
+// The PC keyboard gives no character for Alt with a letter or digit.
+bool AltCombination(std::uint16_t mod);
+
 // Typed text (UTF-8) as CP437 codes; characters without a CP437 code are dropped.
 std::vector<std::uint8_t> TranslateText(std::string_view utf8);

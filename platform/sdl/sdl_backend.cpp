@@ -161,8 +161,15 @@ class SdlBackend final : public Backend {
         case SDL_KEYDOWN:
           HandleKey(event.key);
           break;
+        case SDL_KEYUP:
+          altText_ = false;
+          break;
         case SDL_TEXTINPUT:
-          for (const std::uint8_t code : TranslateText(event.text.text)) PushKey(code);
+          // The text of a key pressed with Alt is not typed.
+          if (!altText_) {
+            for (const std::uint8_t code : TranslateText(event.text.text)) PushKey(code);
+          }
+          altText_ = false;
           break;
         case SDL_MOUSEMOTION:
           if (capturing_) MoveMouse(event.motion.xrel, event.motion.yrel);
@@ -180,6 +187,7 @@ class SdlBackend final : public Backend {
   }
 
   void HandleKey(const SDL_KeyboardEvent& key) {
+    altText_ = AltCombination(key.keysym.mod);  // the text event that follows belongs to this key
     const KeyAction action = TranslateKeyDown(key.keysym.sym, key.keysym.mod);
     switch (action.kind) {
       case KeyAction::Kind::None:
@@ -356,6 +364,7 @@ class SdlBackend final : public Backend {
   SdlDisplay display_;
   SdlAudio audio_;
   double lastEventPoll_ = -1.0e9;
+  bool altText_ = false;
   double lastActivity_ = 0.0;  // the last input event; the run's start counts as one
   LoopFigures loop_;
 

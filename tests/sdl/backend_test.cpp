@@ -101,6 +101,8 @@ TEST_F(SdlBackendTest, KeyEventsFillTheBufferAndTheWindowKeysStayOut) {
   Key(SDLK_HOME, KMOD_LCTRL);
   Key(SDLK_q);                      // types: its character comes as text
   Text("q\xC3\xA4");
+  Key(SDLK_q, KMOD_LALT);           // Alt+Q types nothing
+  Text("q");
   Key(SDLK_RETURN);
   ActiveBackend().Idle();
   const std::uint8_t expected[] = {0, 75, 0, 119, 'q', 0x84, 13};

@@ -84,6 +84,15 @@ TEST(KeyMap, KeyDownTable) {
   }
 }
 
+TEST(KeyMap, LeftAltAloneMakesNoCharacterAltGrStillTypes) {
+  EXPECT_TRUE(AltCombination(KMOD_LALT));
+  EXPECT_TRUE(AltCombination(KMOD_LALT | KMOD_LSHIFT | KMOD_NUM));
+  EXPECT_FALSE(AltCombination(KMOD_NONE));
+  EXPECT_FALSE(AltCombination(KMOD_RALT)) << "AltGr";
+  EXPECT_FALSE(AltCombination(KMOD_MODE)) << "AltGr as mode switch";
+  EXPECT_FALSE(AltCombination(KMOD_LCTRL | KMOD_LALT)) << "Ctrl+Alt stands for AltGr on some systems";
+}
+
 TEST(KeyMap, TextBecomesCp437) {
   struct TextCase {
     const char* name;
