@@ -28,6 +28,17 @@ TEST(Program, AMissingScriptIsNamed) {
   EXPECT_EQ(run.err, "prallino: none.txt: cannot read the script\n");
 }
 
+// A folder opens like a file but cannot be read: it must not pass for an empty script.
+TEST(Program, AScriptThatCannotBeReadIsNamedAndNothingStarts) {
+  RunFolder folder;
+  std::filesystem::create_directory(folder.path() / "scripts");
+  const ProgramRun run = RunPrallino(folder, {"--headless", "--script", "scripts", "--sound-log", "s.log"}, "");
+  EXPECT_EQ(run.exitCode, 64);
+  EXPECT_EQ(run.err, "prallino: scripts: cannot read the script\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "s.log"));
+}
+
 TEST(Program, HelpAndVersionPrintAndEnd) {
   RunFolder folder;
   const ProgramRun version = RunPrallino(folder, {"--version"}, "");
