@@ -224,6 +224,15 @@ std::function<std::string()> dumpWriter;
 
 std::string OutputPath(const std::string& file) { return CurrentOptions().shots + "/" + file; }
 
+// The screen a shot shows. While the graphics screen is closed (before graphics
+// start-up, or back in text mode) it is the blank screen, at the adapter's size.
+bool WriteShot(const std::string& path) {
+  if (GraphicsOpen()) return WritePng(path, ScreenWidth(), ScreenHeight(), ScreenPixels());
+  const int width = 640;
+  const int height = DetectedAdapter() == Adapter::CGA ? 200 : DetectedAdapter() == Adapter::EGA ? 350 : 480;
+  return WritePng(path, width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height), 0));
+}
+
 
 void PushKeyCodes(const std::vector<int>& codes) {
   if (codes.size() == 1 && codes[0] == kBreakCode) {
@@ -257,7 +266,7 @@ void RunLine(const ScriptLine& line, double now) {
       MouseDriverClick(line.button);
       break;
     case ScriptLine::Kind::Shot:
-      if (!WritePng(OutputPath(line.file), ScreenWidth(), ScreenHeight(), ScreenPixels()))
+      if (!WriteShot(OutputPath(line.file)))
         std::fprintf(stderr, "prallino: script line %d: cannot write %s\n", line.lineNumber,
                      OutputPath(line.file).c_str());
       break;

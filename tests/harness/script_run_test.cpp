@@ -4,6 +4,7 @@
 
 #include "harness/harness_fixture.h"
 #include "platform/backend.h"
+#include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/halt.h"
 #include "platform/keyboard.h"
@@ -162,11 +163,37 @@ TEST_F(ScriptRun, AClickKeepsTheRunAliveUntilThePollsHaveSeenIt) {
 }
 
 TEST_F(ScriptRun, ShotWritesThePngOfTheScreenIntoTheShotsFolder) {
+  registerbgidriver(BuiltInDriverImage(BuiltInDriver::EgaVga));
+  int driver = Detect;
+  int mode = 0;
+  initgraph(driver, mode, "");
+  ASSERT_TRUE(GraphicsOpen());
+  setfillstyle(SolidFill, 14);
+  bar(10, 20, 30, 40);
   Start("shot first.png\n");
   RunScript(0);
   const std::vector<std::uint8_t> expected = EncodePng(ScreenWidth(), ScreenHeight(), ScreenPixels());
   EXPECT_EQ(Read("first.png"), std::string(expected.begin(), expected.end()));
   EXPECT_FALSE(std::filesystem::exists(folder_ / "first.png.tmp"));
+}
+
+// Before graphics start-up (a shot at the very first look of a run) the screen is
+// the cleared text screen: black, but at the adapter's size like every shot.
+TEST_F(ScriptRun, ShotWhileTheGraphicsScreenIsClosedIsBlankAtTheAdaptersSize) {
+  const struct {
+    Adapter adapter;
+    int height;
+  } cases[] = {{Adapter::VGA, 480}, {Adapter::EGA, 350}, {Adapter::CGA, 200}};
+  for (const auto& c : cases) {
+    options_.adapter = c.adapter;
+    ResetPlatform(options_);
+    ASSERT_FALSE(GraphicsOpen());
+    Start("shot closed.png\n");
+    RunScript(0);
+    const std::vector<std::uint8_t> expected =
+        EncodePng(640, c.height, std::vector<std::uint8_t>(static_cast<std::size_t>(640 * c.height), 0));
+    EXPECT_EQ(Read("closed.png"), std::string(expected.begin(), expected.end())) << c.height;
+  }
 }
 
 TEST_F(ScriptRun, DumpWritesTheRecordsAsOneLine) {
