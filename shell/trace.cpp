@@ -135,7 +135,7 @@ std::string GameRecordsJson() {
     JsonObject o(out);
     o.Int("pass", Trace.pass);
     // Whole milliseconds, rounded to the nearest (halves away from zero).
-    o.Int("ms", std::lround(RunMilliseconds()));
+    o.Real("ms", RunMilliseconds());
     // Before the first pass of the game loop: the ball as it is now.
     o.Bool("waiting", Trace.pass > 0 ? Trace.waitingAtStart : Ball.waiting);
     o.Int("Score", Score);

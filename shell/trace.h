@@ -10,8 +10,8 @@ bool OpenTrace(const std::string& path);
 void BeginTracePass();
 // At the end of every game-loop pass, before the heap release: writes one line.
 void WriteTraceLine();
-// The game records as one JSON object (the members of a trace line): ms in whole
-// milliseconds rounded to the nearest, reals in their shortest exact form.
+// The game records as one JSON object (the members of a trace line): ms and the
+// other reals in their shortest exact form (whole milliseconds print without a fraction).
 std::string GameRecordsJson();
 // Flushes and closes the trace file.
 void CloseTrace();
