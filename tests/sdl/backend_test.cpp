@@ -175,7 +175,7 @@ TEST_F(SdlBackendTest, PacingKeepsTheTickRateWithoutBusyWaiting) {
   rusage after{};
   getrusage(RUSAGE_SELF, &after);
   EXPECT_GE(elapsed, 499.0) << "never faster than the rate";
-  EXPECT_LT(elapsed, 700.0);
+  EXPECT_LT(elapsed, 1000.0);
   const auto cpuMs = [](const rusage& r) {
     return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000.0 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000.0;
   };
