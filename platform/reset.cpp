@@ -28,10 +28,8 @@ void ResetPlatform(const PlatformOptions& options, std::unique_ptr<Backend> back
   ResetClock();
   ResetDosSettings();
   ResetHeap();
-  if (options.heapLimit > 0) SetHeapSize(static_cast<std::size_t>(options.heapLimit));
   ResetRandom();
   ResetTextOutput();
   ResetHalt();
   ResetMouseDriver();
-  SetMouseDriverInstalled(!options.noMouse);
 }
