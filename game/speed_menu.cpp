@@ -8,6 +8,7 @@
 #include "screen/choice.h"
 #include "screen/geometry.h"
 #include "screen/question.h"
+#include "screen/text.h"
 #include "screen/windows.h"
 #include "shell/exit.h"
 
@@ -29,10 +30,6 @@ CheckedArray<SpeedChoice, 1, 8> MakeSpeedChoices() {
 }
 
 constexpr std::uint8_t kEnter = 13, kEscape = 27;
-
-std::uint8_t UpCase(std::uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
-}
 
 }  // namespace
 

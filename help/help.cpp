@@ -7,6 +7,7 @@
 #include "screen/choice.h"
 #include "screen/geometry.h"
 #include "screen/settings.h"
+#include "screen/text.h"
 #include "screen/windows.h"
 #include "shell/exit.h"
 
@@ -20,10 +21,6 @@ constexpr std::uint8_t kEscape = 27, kPageUp = 73, kPageDown = 81;
 constexpr std::uint8_t kEnter = 13;
 constexpr int kPages = 4;
 constexpr int kLinesPerPage = 13;
-
-std::uint8_t UpCase(std::uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
-}
 
 void SeparatorLine(std::uint16_t row) { line(FixedGridX(0), FixedGridY(row), FixedGridX(62), FixedGridY(row)); }
 

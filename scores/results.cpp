@@ -13,6 +13,7 @@
 #include "platform/typed_file.h"
 #include "screen/choice.h"
 #include "screen/geometry.h"
+#include "screen/text.h"
 #include "shell/exit.h"
 
 // The memory layout is the file layout.
@@ -39,10 +40,6 @@ namespace {
 
 constexpr int kBrown = 6;
 constexpr std::uint8_t kEscape = 27;
-
-std::uint8_t UpCase(std::uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "screen/geometry.h"
+#include "screen/text.h"
 #include "shell/exit.h"
 
 std::int16_t ChoiceSet = 0;
@@ -30,10 +31,6 @@ constexpr ChoiceButton kYesNoButtons[2] = {
 };
 
 constexpr std::uint8_t kKeyUp = 72, kKeyLeft = 75, kKeyRight = 77, kKeyDown = 80;
-
-std::uint8_t UpCase(std::uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
-}
 
 void DrawButton(const ChoiceButton& b, std::uint16_t textColour, std::uint16_t fillColour) {
   DrawChoiceButton(b.column, b.row, b.width, textColour, fillColour, b.text);

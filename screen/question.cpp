@@ -9,6 +9,7 @@
 #include "screen/choice.h"
 #include "screen/geometry.h"
 #include "screen/settings.h"
+#include "screen/text.h"
 #include "screen/windows.h"
 
 bool AskAgain = false;
@@ -16,10 +17,6 @@ bool AskAgain = false;
 namespace {
 
 constexpr std::uint8_t kEnter = 13, kEscape = 27;
-
-std::uint8_t UpCase(std::uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
-}
 
 }  // namespace
 

@@ -27,6 +27,7 @@
 #include "screen/clock_display.h"
 #include "screen/geometry.h"
 #include "screen/question.h"
+#include "screen/text.h"
 #include "screen/windows.h"
 #include "shell/builtin_graphics.h"
 #include "shell/exit.h"
@@ -40,8 +41,6 @@ HeapMarkType PassMark = 0;
 constexpr std::uint8_t kRet = 13;
 constexpr std::uint8_t kEsc = 27;
 constexpr std::uint8_t kF1 = 59;
-
-std::uint8_t UpCase(std::uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 32) : c; }
 
 // The paddle steps of the cursor block; the first four also work while the ball waits.
 struct PaddleStep {
