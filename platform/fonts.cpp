@@ -147,12 +147,9 @@ const void* BuiltInFontImage(int font) {
 }
 
 int CheckFontImage(const void* image) {
-  if (image == nullptr) return grInvalidFont;
-  const ImageHeader h = ReadHeader(image);
-  if (!HeaderValid(h, kFontMagic)) return grInvalidFont;
-  const StrokeFont* font = BuiltInStrokeFont(h.id);
-  if (font == nullptr || font != h.data || !StrokeFontIntact(*font)) return grInvalidFont;
-  return h.id;
+  const StrokeFont* font = FontOf(image);
+  if (font == nullptr || !StrokeFontIntact(*font)) return grInvalidFont;
+  return ReadHeader(image).id;
 }
 
 int CheckDriverImage(const void* image) {
