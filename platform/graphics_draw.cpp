@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -135,7 +136,7 @@ std::vector<std::pair<std::int64_t, std::int64_t>> QuadrantPoints(std::int64_t r
 double EllipseAngle(std::int64_t dx, std::int64_t dy, std::int64_t rx, std::int64_t ry) {
   const double a = std::atan2(-static_cast<double>(dy) / static_cast<double>(std::max<std::int64_t>(ry, 1)),
                               static_cast<double>(dx) / static_cast<double>(std::max<std::int64_t>(rx, 1)));
-  const double degrees = a * 180.0 / 3.14159265358979323846;
+  const double degrees = a * 180.0 / std::numbers::pi;
   return degrees < 0 ? degrees + 360.0 : degrees;
 }
 
@@ -301,9 +302,8 @@ void pieslice(int x, int y, int stangle, int endangle, int radius) {
     }
   }
   if (!full) {
-    const double pi = 3.14159265358979323846;
     for (const int angle : {start, end}) {
-      const double a = angle * pi / 180.0;
+      const double a = angle * std::numbers::pi / 180.0;
       LineRel(box, x, y, x + std::lround(rx * std::cos(a)), y - std::lround(ry * std::sin(a)));
     }
   }
