@@ -9,6 +9,7 @@
 #include "platform/graphics.h"
 #include "platform/speaker.h"
 #include "screen/geometry.h"
+#include "screen/text.h"
 
 namespace {
 std::int16_t Rounded(double v) { return static_cast<std::int16_t>(RoundHalfAway(v)); }
@@ -210,10 +211,7 @@ void ShowScore() {
   setfillstyle(SolidFill, 0);
   setcolor(14);
   bar(GridX(10), GridY(19), GridX(22), GridY(22));
-  const std::string digits = std::to_string(Score);
-  std::string text;
-  if (digits.size() < 8) text.assign(8 - digits.size(), ' ');
-  text += digits;
+  const std::string text = RightAligned(Score, 8);
   settextjustify(RightText, CenterText);
   outtextxy(GridX(22), GridY(20), text);
 }

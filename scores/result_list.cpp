@@ -4,7 +4,6 @@
 #include "scores/result_list.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string_view>
 
 #include "game/name_entry.h"
@@ -14,6 +13,7 @@
 #include "scores/results.h"
 #include "screen/choice.h"
 #include "screen/geometry.h"
+#include "screen/text.h"
 
 std::string DateText;
 bool GameResultPending = false;
@@ -36,13 +36,6 @@ void SortEntries(int first, int last) {
       }
     }
   }
-}
-
-// A number right-aligned in the given width with blanks, as Str(n:width) writes it.
-std::string RightAligned(long value, int width) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%*ld", width, value);
-  return buffer;
 }
 
 }  // namespace

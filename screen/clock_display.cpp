@@ -8,19 +8,11 @@
 #include "platform/graphics.h"
 #include "screen/geometry.h"
 #include "screen/settings.h"
+#include "screen/text.h"
 
 std::uint16_t LastSecond = 0;
 
 namespace {
-// A number right-aligned in a field of at least width characters.
-std::string RightAligned(long value, std::size_t width, char pad = ' ') {
-  const std::string digits = std::to_string(value);
-  std::string text;
-  if (digits.size() < width) text.assign(width - digits.size(), pad);
-  text += digits;
-  return text;
-}
-
 // One half of the remaining time: below 10 (signed) a "0" in front, else right-aligned in 2.
 std::string TimePart(std::int16_t value) {
   if (value >= 10) return RightAligned(value, 2);
