@@ -1,6 +1,5 @@
 #include "platform/options.h"
 
-#include <cctype>
 #include <charconv>
 #include <limits>
 
