@@ -15,4 +15,5 @@ extern bool QuitAnswer;     // "   zurück zu DOS ?"
 extern bool NewGameAnswer;  // "  Ein neues Spiel ? "
 extern std::string VersionLabel;  // "Vers.: " + date + maker tag, at most 25 characters; built at start-up
 
+// Puts every flag back to its start-up value (VersionLabel empty).
 void ResetFlags();

@@ -35,4 +35,5 @@ void AskPlayerName();
 // Runs the field until Enter (target gets the name) or ESC (empty, NameCancelled).
 void EditName(std::string& target);
 
+// Start-up state: both names empty, NameCancelled false.
 void ResetNameEntry();

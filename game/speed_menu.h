@@ -20,4 +20,5 @@ extern const CheckedArray<SpeedChoice, 1, 8> SpeedChoices;
 // (or AskAgain on ESC; "z" leaves with BallDelay 0 and the rest unchanged).
 void ChooseBallSpeed();
 
+// Start-up state: SpeedMenuKey 0.
 void ResetSpeedMenu();

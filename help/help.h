@@ -17,4 +17,5 @@ void HelpScreen();
 // Draws the frame texts and pages until ESC; called by HelpScreen.
 void ShowHelp();
 
+// Start-up state: no page asked for or shown, HelpKey 0.
 void ResetHelp();

@@ -24,8 +24,8 @@ struct StoredText {
 struct StoredInt32 {
   std::array<std::uint8_t, 4> bytes{};
 
-  std::int32_t Get() const;
-  void Set(std::int32_t value);
+  std::int32_t Get() const;       // the stored value
+  void Set(std::int32_t value);   // stores value in the four bytes
 };
 
 // One entry of the table, 517 bytes: name at 0, date at 256, score at 512, isNew at 516.

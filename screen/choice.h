@@ -23,4 +23,5 @@ void StepChoice(std::uint16_t limit, std::uint16_t plainText, std::uint16_t plai
                 std::uint16_t highText, std::uint16_t highFill, bool readKey, bool keyGiven,
                 bool vertical);
 
+// Start-up state: no list, no item, LastKey 0.
 void ResetChoiceState();

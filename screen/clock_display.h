@@ -15,4 +15,5 @@ void ClockTick(std::int16_t column, std::int16_t row);
 std::string TimeOfDayText(std::uint16_t hour, std::uint16_t minute, std::uint16_t second);
 std::string TimeLeftText(std::int16_t minutes, std::int16_t seconds);
 
+// Start-up state: LastSecond 0.
 void ResetClockDisplay();

@@ -26,4 +26,5 @@ void SetFullScreenViewport();
 // Rounds to the nearest integer, halves away from zero.
 long RoundHalfAway(double v);
 
+// Start-up state: driver, mode, error code, bounds, grid and scales all 0.
 void ResetGeometry();

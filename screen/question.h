@@ -9,4 +9,5 @@ extern bool AskAgain;
 // Asks the prompt with " (J)a" / "(N)ein" ("(N)ein" preselected) and stores the answer.
 void AskYesNo(std::string prompt, bool& answer);
 
+// Start-up state: AskAgain false.
 void ResetQuestionState();

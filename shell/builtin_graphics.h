@@ -4,4 +4,5 @@
 #include <string_view>
 
 void RegisterBuiltInGraphics();  // registers both drivers and the three fonts, in order
+// Writes "<name>: <graphics error message>" on the text screen and halts with 1.
 [[noreturn]] void ReportGraphicsRegistrationFailure(std::string_view name);

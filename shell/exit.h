@@ -14,4 +14,5 @@ void InstallExitHandlers();                 // handler, SavedExitProcedure, Exit
 // Q where the program tests for it: clears the graphics screen, halts with 2.
 [[noreturn]] void EmergencyStop();
 
+// Start-up state: no saved exit procedure, OutOfMemoryFlag false.
 void ResetExitState();

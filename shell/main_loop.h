@@ -4,4 +4,4 @@
 
 void RunProgram();  // never returns: every end halts
 void FinishGame();  // enters the result, saves the file and shows the list
-void ResetMainLoopState();
+void ResetMainLoopState();  // forgets both heap marks (start-up state)
