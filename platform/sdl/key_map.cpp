@@ -93,6 +93,15 @@ KeyAction TranslateKeyDown(SDL_Keycode sym, std::uint16_t mod) {
   if (ctrl && !alt && sym >= SDLK_a && sym <= SDLK_z) {
     return Ordinary(static_cast<std::uint8_t>(sym - SDLK_a + 1));
   }
+  // Left Alt with a letter or digit: 0 and the key's scan code, as the PC keyboard gives them.
+  if (AltCombination(mod)) {
+    // Scan codes of the letters a to z on the PC keyboard.
+    static constexpr std::uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                                     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+    if (sym >= SDLK_a && sym <= SDLK_z) return Extended(kLetterScan[sym - SDLK_a]);
+    if (sym >= SDLK_1 && sym <= SDLK_9) return Extended(static_cast<std::uint8_t>(120 + (sym - SDLK_1)));
+    if (sym == SDLK_0) return Extended(129);
+  }
   return {};
 }
 
