@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -269,6 +270,7 @@ TEST(FlowWindow, OffscreenRunEndsOnQWithTheEmergencyStop) {
 }
 
 TEST(FlowWindow, WithoutADisplayTheGraphicsStartUpFails) {
+  if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "a display device is reachable here";
   RunFolder folder;
   const ProgramRun run = RunPrallino(folder, {}, "wait 200\nkey Q\n",
                                      {"-DISPLAY", "-WAYLAND_DISPLAY", "-SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy"});
