@@ -101,11 +101,11 @@ TEST_F(SdlBackendTest, KeyEventsFillTheBufferAndTheWindowKeysStayOut) {
   Key(SDLK_HOME, KMOD_LCTRL);
   Key(SDLK_q);                      // types: its character comes as text
   Text("q\xC3\xA4");
-  Key(SDLK_q, KMOD_LALT);           // Alt+Q types nothing
+  Key(SDLK_q, KMOD_LALT);           // Alt+Q is 0 and its scan code, not the letter
   Text("q");
   Key(SDLK_RETURN);
   ActiveBackend().Idle();
-  const std::uint8_t expected[] = {0, 75, 0, 119, 'q', 0x84, 13};
+  const std::uint8_t expected[] = {0, 75, 0, 119, 'q', 0x84, 0, 16, 13};
   for (const std::uint8_t code : expected) {
     ASSERT_TRUE(KeyPressed());
     EXPECT_EQ(ReadKey(), code);
