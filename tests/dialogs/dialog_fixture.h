@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/waits_for_input.h"
 #include "game/flags.h"
 #include "game/name_entry.h"
 #include "game/records.h"
@@ -68,19 +69,6 @@ inline void PaintPattern() {
     for (int x = 0; x <= getmaxx(); ++x) putpixel(x, y, (x * 3 + y * 5 + (x * y) % 7) % 16);
 }
 
-// Runs f until it looks for input that is not there: true if it was still waiting
-// then (the dialog is left open on the screen for inspection).
-inline bool WaitsForInput(const std::function<void()>& f) {
-  StartScript({});
-  bool waiting = false;
-  try {
-    f();
-  } catch (const ScriptEnded&) {
-    waiting = true;
-  }
-  StopScript();
-  return waiting;
-}
 
 // Runs f with input from script lines (keys pushed before still count).
 inline void WithScript(const std::string& text, const std::function<void()>& f) {

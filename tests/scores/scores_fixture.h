@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/waits_for_input.h"
 #include "game/flags.h"
 #include "game/name_entry.h"
 #include "game/records.h"
@@ -85,19 +86,6 @@ inline int HaltCode(const std::function<void()>& f) {
   return -1;
 }
 
-// Runs f until it looks for input that is not there: true if it was still
-// waiting then (its screen is left as it was for inspection).
-inline bool WaitsForInput(const std::function<void()>& f) {
-  StartScript({});
-  bool waiting = false;
-  try {
-    f();
-  } catch (const ScriptEnded&) {
-    waiting = true;
-  }
-  StopScript();
-  return waiting;
-}
 
 inline void Type(std::string_view text) {
   for (char c : text) PushKey(static_cast<std::uint8_t>(c));

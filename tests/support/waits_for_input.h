@@ -1,0 +1,22 @@
+// Runs a piece of the program with an empty script, to see whether it stops
+// to wait for the player.
+#pragma once
+
+#include <functional>
+
+#include "platform/halt.h"
+#include "platform/script.h"
+
+// Runs f until it looks for input that is not there: true if it was still waiting
+// then (its screen is left as it was for inspection).
+inline bool WaitsForInput(const std::function<void()>& f) {
+  StartScript({});
+  bool waiting = false;
+  try {
+    f();
+  } catch (const ScriptEnded&) {
+    waiting = true;
+  }
+  StopScript();
+  return waiting;
+}
