@@ -9,14 +9,19 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/halt.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/services/halt.h"
 #include "platform/options.h"
 #include "platform/reset.h"
-#include "platform/script.h"
-#include "platform/signals.h"
-#include "platform/sound_log.h"
+#include "platform/harness/script.h"
+#include "platform/services/signals.h"
+#include "platform/harness/sound_log.h"
 #include "shell/main_loop.h"
 #include "shell/trace.h"
+
+#ifdef PRALLINO_HAVE_SDL
+#include "platform/sdl/sdl_backend.h"
+#endif
 
 namespace {
 
@@ -93,7 +98,7 @@ int main(int argc, char** argv) {
   }
   SetDumpWriter(GameRecordsJson);
   InstallSignalHandlers();
-  if (!options.script.empty()) StartScript(std::move(scriptLines));
+  if (!options.script.empty()) StartScript(std::move(scriptLines), options.shots);
 
   int exitCode = 0;
   try {

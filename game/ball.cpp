@@ -1,15 +1,14 @@
 #include "game/ball.h"
 
 #include <cmath>
-#include <string>
 
-#include "game/flags.h"
-#include "game/records.h"
+#include "records/flags.h"
+#include "records/records.h"
+#include "game/playfield.h"
 #include "game/stars.h"
-#include "platform/graphics.h"
-#include "platform/speaker.h"
+#include "platform/graphics/graphics.h"
+#include "platform/services/speaker.h"
 #include "screen/geometry.h"
-#include "screen/text.h"
 
 namespace {
 std::int16_t Rounded(double v) { return static_cast<std::int16_t>(RoundHalfAway(v)); }
@@ -204,22 +203,4 @@ void AdvanceBall() {
   DrawBall(Ball.lastX, Ball.lastY, Ball.x, Ball.y);
   Ball.lastX = Ball.x;
   Ball.lastY = Ball.y;
-}
-
-void ShowScore() {
-  settextstyle(TriplexFont, HorizDir, 2);
-  setfillstyle(SolidFill, 0);
-  setcolor(14);
-  bar(GridX(10), GridY(19), GridX(22), GridY(22));
-  const std::string text = RightAligned(Score, 8);
-  settextjustify(RightText, CenterText);
-  outtextxy(GridX(22), GridY(20), text);
-}
-
-void EraseBallMarker() {
-  if (BallsLeft >= 0) {
-    setcolor(3);
-    setfillstyle(SolidFill, 0);
-    pieslice(GridX(static_cast<std::uint16_t>(4 * (BallsLeft + 1) + 12)), GridY(4), 0, 360, GridX(1));
-  }
 }

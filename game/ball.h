@@ -1,6 +1,5 @@
 // The ball: placing it on the paddle, stepping it, the wall, floor, star and
-// paddle tests with their points, and drawing the ball, the score and the
-// spare-ball markers it uses up.
+// paddle tests with their points, and drawing the ball.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +14,3 @@ void StepBall();
 void UpdateBall();
 // One game tick of the ball in play: UpdateBall, then redraw it.
 void AdvanceBall();
-// Redraws Score in the status panel.
-void ShowScore();
-// Clears the marker of the spare ball just used (nothing once BallsLeft < 0).
-void EraseBallMarker();

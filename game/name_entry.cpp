@@ -1,15 +1,13 @@
 #include "game/name_entry.h"
 
-#include "game/flags.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/speaker.h"
+#include "records/flags.h"
+#include "platform/services/clock.h"
+#include "platform/graphics/graphics.h"
+#include "platform/services/keyboard.h"
+#include "platform/services/speaker.h"
 #include "screen/geometry.h"
 #include "screen/windows.h"
 
-std::string PlayerName1;
-std::string PlayerName2;
 bool NameCancelled = false;
 
 const std::string_view NameChars =

@@ -5,10 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/range_check.h"
+#include "platform/services/range_check.h"
+#include "records/records.h"
 
-extern std::string PlayerName1;  // the typed name: 8 shown characters and one blank
-extern std::string PlayerName2;  // emptied by every name entry
 extern bool NameCancelled;       // the last entry was left with ESC
 
 // The characters a name may contain.

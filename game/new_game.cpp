@@ -1,12 +1,12 @@
 #include "game/new_game.h"
 
-#include "game/flags.h"
+#include "records/flags.h"
 #include "game/paddle.h"
 #include "game/playfield.h"
-#include "game/records.h"
+#include "records/records.h"
 #include "game/speed_menu.h"
-#include "mouse/mouse.h"
-#include "platform/graphics.h"
+#include "screen/mouse.h"
+#include "platform/graphics/graphics.h"
 #include "screen/geometry.h"
 #include "screen/question.h"
 
@@ -72,11 +72,3 @@ void NewGame() {
   }
 }
 
-void DrawBallMarkers() {
-  if (BallsLeft <= 0) return;
-  setcolor(3);
-  setfillstyle(SolidFill, 3);
-  for (int i = 1; i <= BallsLeft; ++i) {
-    pieslice(GridX(static_cast<std::uint16_t>(4 * i + 12)), GridY(4), 0, 360, GridX(1));
-  }
-}

@@ -4,5 +4,3 @@
 
 // Runs the ball-speed menu, resets the records and draws a fresh game screen.
 void NewGame();
-// Draws one marker per spare ball in the status panel.
-void DrawBallMarkers();

@@ -1,9 +1,9 @@
 #include "game/paddle.h"
 
-#include "game/flags.h"
-#include "game/records.h"
-#include "mouse/mouse.h"
-#include "platform/graphics.h"
+#include "records/flags.h"
+#include "records/records.h"
+#include "screen/mouse.h"
+#include "platform/graphics/graphics.h"
 #include "screen/geometry.h"
 
 void DrawPaddleShape(std::int16_t x, std::int16_t y) {

@@ -1,9 +1,12 @@
 #include "game/playfield.h"
 
-#include "game/records.h"
-#include "mouse/mouse.h"
-#include "platform/graphics.h"
+#include <string>
+
+#include "records/records.h"
+#include "screen/mouse.h"
+#include "platform/graphics/graphics.h"
 #include "screen/geometry.h"
+#include "screen/text.h"
 
 namespace {
 // The logo's three quadrilaterals, pixel offsets from its anchor.
@@ -102,4 +105,31 @@ void DrawPublisherLogo() {
   outtextxy(ax + 43, ay + 17, "V.H.M.");
   settextstyle(SmallFont, HorizDir, 2);
   outtextxy(ax + 42, ay + 44, "VORNHALM");
+}
+
+void DrawBallMarkers() {
+  if (BallsLeft <= 0) return;
+  setcolor(3);
+  setfillstyle(SolidFill, 3);
+  for (int i = 1; i <= BallsLeft; ++i) {
+    pieslice(GridX(static_cast<std::uint16_t>(4 * i + 12)), GridY(4), 0, 360, GridX(1));
+  }
+}
+
+void EraseBallMarker() {
+  if (BallsLeft >= 0) {
+    setcolor(3);
+    setfillstyle(SolidFill, 0);
+    pieslice(GridX(static_cast<std::uint16_t>(4 * (BallsLeft + 1) + 12)), GridY(4), 0, 360, GridX(1));
+  }
+}
+
+void ShowScore() {
+  settextstyle(TriplexFont, HorizDir, 2);
+  setfillstyle(SolidFill, 0);
+  setcolor(14);
+  bar(GridX(10), GridY(19), GridX(22), GridY(22));
+  const std::string text = RightAligned(Score, 8);
+  settextjustify(RightText, CenterText);
+  outtextxy(GridX(22), GridY(20), text);
 }

@@ -1,16 +1,16 @@
 #include "game/speed_menu.h"
 
-#include "game/records.h"
-#include "mouse/mouse.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "records/records.h"
+#include "screen/mouse.h"
+#include "platform/services/clock.h"
+#include "platform/graphics/graphics.h"
+#include "platform/services/keyboard.h"
 #include "screen/choice.h"
 #include "screen/geometry.h"
 #include "screen/question.h"
 #include "screen/text.h"
 #include "screen/windows.h"
-#include "shell/exit.h"
+#include "records/stop.h"
 
 std::uint8_t SpeedMenuKey = 0;
 

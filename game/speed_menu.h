@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/range_check.h"
+#include "platform/services/range_check.h"
 
 // One line of the menu and the settings it applies.
 struct SpeedChoice {

@@ -1,9 +1,9 @@
 #include "game/stars.h"
 
-#include "game/ball.h"
-#include "game/records.h"
-#include "platform/graphics.h"
-#include "platform/random.h"
+#include "game/playfield.h"
+#include "records/records.h"
+#include "platform/graphics/graphics.h"
+#include "platform/services/random.h"
 #include "screen/geometry.h"
 
 namespace {

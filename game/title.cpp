@@ -1,8 +1,8 @@
 #include "game/title.h"
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "screen/geometry.h"
-#include "game/flags.h"
+#include "records/flags.h"
 
 namespace {
 // The two keys of the attract loop, at both ends of the footer bar.

@@ -1,15 +1,15 @@
 #include "help/help.h"
 
-#include "mouse/mouse.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "screen/mouse.h"
+#include "platform/services/clock.h"
+#include "platform/graphics/graphics.h"
+#include "platform/services/keyboard.h"
 #include "screen/choice.h"
 #include "screen/geometry.h"
 #include "screen/settings.h"
 #include "screen/text.h"
 #include "screen/windows.h"
-#include "shell/exit.h"
+#include "records/stop.h"
 
 std::int16_t HelpPage = 0;
 std::int16_t ShownPage = 0;

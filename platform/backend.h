@@ -1,9 +1,9 @@
-// The one seam to the world outside the process. The services and the graphics
-// library call the active backend; nothing above platform/ sees it.
+// The one seam to the world outside the process: input events in; frames,
+// tones and text out; the clock. The services and the graphics library call
+// the active backend; nothing above platform/ sees it.
 #pragma once
 
 #include <memory>
-#include <string>
 
 class Backend {
  public:
@@ -33,23 +33,6 @@ class Backend {
   virtual void Shutdown() = 0;
 };
 
+// The backend in force; the headless machine if none was set.
 Backend& ActiveBackend();
 void SetBackend(std::unique_ptr<Backend> backend);
-std::unique_ptr<Backend> MakeHeadlessBackend(int ticksPerSecond);
-#ifdef PRALLINO_HAVE_SDL
-std::unique_ptr<Backend> MakeSdlBackend(int ticksPerSecond, bool fullscreen);
-#endif
-
-// Every look at the input (key available, key read, mouse read, time of day)
-// goes through here: the backend pumps and the script runs its due lines.
-void LookAtInput();
-
-// A request to end the program as the emergency stop does (window closed,
-// SIGTERM, SIGHUP). The program sets the handler; the next look at the input
-// calls it. Safe to call from a signal handler.
-void RequestQuit();
-void SetQuitHandler(void (*handler)());
-// Ctrl-Break / SIGINT: the next key read ends the program with 255. Signal-safe.
-void RequestBreak();
-// Forgets pending quit and break requests and the quit handler (platform reset).
-void ClearInputRequests();

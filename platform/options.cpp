@@ -3,11 +3,9 @@
 #include <charconv>
 #include <limits>
 
-#include "platform/clock.h"
+#include "platform/services/clock.h"
 
 namespace {
-
-PlatformOptions currentOptions;
 
 bool AllDigits(std::string_view text) {
   if (text.empty()) return false;
@@ -195,6 +193,4 @@ std::string OptionsHelpText() {
          "failed run-time check.\n";
 }
 
-const PlatformOptions& CurrentOptions() { return currentOptions; }
 
-void SetCurrentOptions(const PlatformOptions& options) { currentOptions = options; }

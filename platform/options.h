@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 
 struct PlatformOptions {
   bool headless = false;
@@ -28,7 +28,3 @@ struct PlatformOptions {
 std::optional<PlatformOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
 // The --help text: every option and the keys of the game.
 std::string OptionsHelpText();
-
-// The options in force for this run (set by main, read by the platform).
-const PlatformOptions& CurrentOptions();
-void SetCurrentOptions(const PlatformOptions& options);

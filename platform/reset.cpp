@@ -1,16 +1,18 @@
 #include "platform/reset.h"
 
-#include "platform/clock.h"
-#include "platform/dos.h"
-#include "platform/graphics.h"
-#include "platform/halt.h"
-#include "platform/heap.h"
-#include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
-#include "platform/random.h"
-#include "platform/script.h"
-#include "platform/sound_log.h"
-#include "platform/text_output.h"
+#include "platform/services/clock.h"
+#include "platform/services/dos.h"
+#include "platform/graphics/graphics.h"
+#include "platform/services/halt.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/services/heap.h"
+#include "platform/services/input.h"
+#include "platform/services/keyboard.h"
+#include "platform/services/mouse_driver.h"
+#include "platform/services/random.h"
+#include "platform/harness/script.h"
+#include "platform/harness/sound_log.h"
+#include "platform/services/text_output.h"
 
 void ResetPlatform(const PlatformOptions& options, std::unique_ptr<Backend> backend) {
   StopScript();
@@ -18,18 +20,17 @@ void ResetPlatform(const PlatformOptions& options, std::unique_ptr<Backend> back
   CloseSoundLog();
   ClearInputRequests();
 
-  SetCurrentOptions(options);
   SetBackend(backend ? std::move(backend) : MakeHeadlessBackend(options.ticksPerSecond));
 
   ResetGraphics();
   SetDetectedAdapter(options.adapter);
 
   ResetKeyboard();
-  ResetClock();
+  ResetClock(options.clock);
   ResetDosSettings();
-  ResetHeap();
+  ResetHeap(options.heapLimit >= 0 ? static_cast<std::size_t>(options.heapLimit) : kDefaultHeapSize);
   ResetRandom();
   ResetTextOutput();
   ResetHalt();
-  ResetMouseDriver();
+  ResetMouseDriver(!options.noMouse);
 }

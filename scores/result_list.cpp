@@ -6,10 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/name_entry.h"
-#include "game/records.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
+#include "records/records.h"
+#include "platform/services/clock.h"
+#include "platform/graphics/graphics.h"
 #include "scores/results.h"
 #include "screen/choice.h"
 #include "screen/geometry.h"

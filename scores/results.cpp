@@ -7,14 +7,14 @@
 #include <cstddef>
 #include <type_traits>
 
-#include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/typed_file.h"
+#include "platform/services/clock.h"
+#include "platform/graphics/graphics.h"
+#include "platform/services/keyboard.h"
+#include "platform/services/typed_file.h"
 #include "screen/choice.h"
 #include "screen/geometry.h"
 #include "screen/text.h"
-#include "shell/exit.h"
+#include "records/stop.h"
 
 // The memory layout is the file layout.
 static_assert(sizeof(StoredText) == 256);

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/range_check.h"
+#include "platform/services/range_check.h"
 
 // A length-prefixed text of up to 255 CP437 characters, 256 bytes. The bytes
 // after the text are kept as they are.

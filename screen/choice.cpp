@@ -1,10 +1,10 @@
 #include "screen/choice.h"
 
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "platform/graphics/graphics.h"
+#include "platform/services/keyboard.h"
 #include "screen/geometry.h"
 #include "screen/text.h"
-#include "shell/exit.h"
+#include "records/stop.h"
 
 std::int16_t ChoiceSet = 0;
 std::int16_t SpeedItem = 0;

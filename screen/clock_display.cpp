@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "game/flags.h"
-#include "game/records.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
+#include "records/flags.h"
+#include "records/records.h"
+#include "platform/services/clock.h"
+#include "platform/graphics/graphics.h"
 #include "screen/geometry.h"
 #include "screen/settings.h"
 #include "screen/text.h"

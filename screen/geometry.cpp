@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "mouse/mouse.h"
-#include "platform/graphics.h"
-#include "platform/halt.h"
-#include "platform/text_output.h"
+#include "screen/mouse.h"
+#include "platform/graphics/graphics.h"
+#include "platform/services/halt.h"
+#include "platform/services/text_output.h"
 
 std::int16_t GraphDriver = 0;
 std::int16_t GraphMode = 0;

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "mouse/mouse.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "screen/mouse.h"
+#include "platform/services/clock.h"
+#include "platform/graphics/graphics.h"
+#include "platform/services/keyboard.h"
 #include "screen/choice.h"
 #include "screen/geometry.h"
 #include "screen/settings.h"

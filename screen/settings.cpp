@@ -1,6 +1,6 @@
 #include "screen/settings.h"
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "screen/geometry.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "screen/windows.h"
 
-#include "mouse/mouse.h"
-#include "platform/graphics.h"
-#include "platform/heap.h"
+#include "screen/mouse.h"
+#include "platform/graphics/graphics.h"
+#include "platform/services/heap.h"
 #include "screen/geometry.h"
-#include "shell/exit.h"
+#include "records/stop.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/range_check.h"
+#include "platform/services/range_check.h"
 
 // A rectangle on the 80 by 60 grid; both corners inclusive.
 struct GridRect {

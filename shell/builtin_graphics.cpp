@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/fonts.h"
-#include "platform/graphics.h"
-#include "platform/halt.h"
-#include "platform/text_output.h"
+#include "platform/graphics/fonts.h"
+#include "platform/graphics/graphics.h"
+#include "platform/services/halt.h"
+#include "platform/services/text_output.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 
 #include <string_view>
 
-#include "platform/backend.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/heap.h"
-#include "platform/speaker.h"
-#include "platform/text_output.h"
+#include "platform/services/input.h"
+#include "platform/services/clock.h"
+#include "platform/graphics/graphics.h"
+#include "platform/services/heap.h"
+#include "platform/services/speaker.h"
+#include "platform/services/text_output.h"
+#include "records/stop.h"
 #include "shell/emergency_save.h"
 
 ExitProcType SavedExitProcedure = nullptr;
-bool OutOfMemoryFlag = false;
 
 namespace {
 
@@ -93,11 +93,6 @@ void InstallExitHandlers() {
   SetHeapError(OutOfMemoryHandler);
   SavedExitProcedure = ExitProc;
   ExitProc = ExitProcedure;
-}
-
-void EmergencyStop() {
-  if (GraphicsOpen()) cleardevice();
-  Halt(2);
 }
 
 void ResetExitState() {

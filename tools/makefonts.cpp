@@ -5,7 +5,7 @@
 // Reads the 8x8 VGA console fonts (PSF1 or PSF2, gzip or plain) and picks a
 // glyph for every CP437 code through each font's Unicode table; reads three
 // Hershey fonts (.jhf) for the stroked fonts and adds the German umlauts and
-// sharp s. Writes C++ tables in the layout of platform/fonts_data.h, so the
+// sharp s. Writes C++ tables in the layout of platform/graphics/fonts_data.h, so the
 // program needs no font file when it runs.
 #include <zlib.h>
 
@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fonts_data.h"
+#include "platform/graphics/fonts_data.h"
 
 namespace {
 
@@ -573,7 +573,7 @@ void Emit(std::ostream& out, const BitmapResult& bitmap, const std::vector<Strok
       << "// U. S. National Bureau of Standards. The format of the Font data in this distribution\n"
       << "// was originally created by James Hurt, Cognition, Inc., 900 Technology Park Drive,\n"
       << "// Billerica, MA 01821 (mit-eddie!ci-dandelion!hurt).\n"
-      << "#include \"platform/fonts_data.h\"\n\nnamespace fontdata {\n\n"
+      << "#include \"platform/graphics/fonts_data.h\"\n\nnamespace fontdata {\n\n"
       << "constexpr std::uint8_t kBitmap8x8[256][8] = {\n";
   for (int c = 0; c < 256; ++c) {
     out << "    {";

@@ -1,10 +1,8 @@
-// The headless machine: no window and no audio device. Its clock is virtual and
-// moves only when the program waits, so a run is a pure function of its input.
+#include "platform/headless/headless_backend.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-
-#include "platform/backend.h"
 
 namespace {
 

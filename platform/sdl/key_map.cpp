@@ -1,6 +1,6 @@
 #include "platform/sdl/key_map.h"
 
-#include "platform/text_output.h"
+#include "platform/services/text_output.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/graphics.h"
-#include "platform/png.h"
+#include "platform/graphics/graphics.h"
+#include "platform/harness/png.h"
 
 std::string ReserveScreenshotName(const std::string& dir) {
   for (int n = 1; n <= 9999; ++n) {

@@ -9,10 +9,12 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/backend.h"
-#include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
+#include "platform/sdl/sdl_backend.h"
+
+#include "platform/services/input.h"
+#include "platform/graphics/graphics.h"
+#include "platform/services/keyboard.h"
+#include "platform/services/mouse_driver.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/mono_clock.h"
 #include "platform/sdl/screenshot_file.h"

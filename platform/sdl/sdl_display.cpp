@@ -5,7 +5,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "platform/sdl/quiet_stderr.h"
 
 namespace {

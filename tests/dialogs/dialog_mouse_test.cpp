@@ -1,5 +1,5 @@
 #include "dialog_fixture.h"
-#include "platform/mouse_driver.h"
+#include "platform/services/mouse_driver.h"
 
 namespace dialogs {
 namespace {

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "dialog_fixture.h"
-#include "platform/sound_log.h"
+#include "platform/harness/sound_log.h"
 
 namespace dialogs {
 namespace {

@@ -1,5 +1,5 @@
 #include "dialog_fixture.h"
-#include "platform/heap.h"
+#include "platform/services/heap.h"
 
 namespace dialogs {
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/fonts.h"
+#include "platform/graphics/fonts.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/fonts.h"
-#include "platform/graphics.h"
+#include "platform/graphics/fonts.h"
+#include "platform/graphics/graphics.h"
 
 namespace {
 

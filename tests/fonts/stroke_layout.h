@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/fonts.h"
-#include "platform/graphics.h"
+#include "platform/graphics/fonts.h"
+#include "platform/graphics/graphics.h"
 
 struct PixelRect {
   int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;

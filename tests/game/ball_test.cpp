@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "game/ball.h"
+#include "game/playfield.h"
 #include "game_fixture.h"
-#include "platform/sound_log.h"
+#include "platform/harness/sound_log.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
-#include "platform/clock.h"
+#include "platform/services/clock.h"
 #include "screen/clock_display.h"
 #include "screen/settings.h"
 

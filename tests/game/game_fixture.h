@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "game/flags.h"
-#include "game/records.h"
-#include "mouse/mouse.h"
-#include "platform/graphics.h"
+#include "records/flags.h"
+#include "records/records.h"
+#include "screen/mouse.h"
+#include "platform/graphics/graphics.h"
 #include "screen/geometry.h"
 #include "support/screen_fixture.h"
 

@@ -6,10 +6,10 @@
 
 #include "game_fixture.h"
 #include "platform/backend.h"
-#include "platform/halt.h"
+#include "platform/services/halt.h"
 #include "platform/options.h"
 #include "platform/reset.h"
-#include "platform/text_output.h"
+#include "platform/services/text_output.h"
 #include "shell/builtin_graphics.h"
 
 namespace {

@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "game/new_game.h"
+#include "game/playfield.h"
 #include "game_fixture.h"
-#include "platform/keyboard.h"
+#include "platform/services/keyboard.h"
 #include "screen/question.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "game/playfield.h"
 #include "game/title.h"
 #include "game_fixture.h"
-#include "game/flags.h"
+#include "records/flags.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "game/stars.h"
 #include "game_fixture.h"
-#include "platform/halt.h"
+#include "platform/services/halt.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game_fixture.h"
-#include "platform/clock.h"
+#include "platform/services/clock.h"
 #include "shell/trace.h"
 
 namespace {

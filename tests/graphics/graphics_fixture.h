@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "platform/backend.h"
-#include "platform/fonts.h"
-#include "platform/graphics.h"
+#include "platform/graphics/fonts.h"
+#include "platform/graphics/graphics.h"
 #include "platform/options.h"
 #include "platform/reset.h"
 

@@ -2,10 +2,11 @@
 #include <csignal>
 
 #include "harness/harness_fixture.h"
-#include "platform/backend.h"
-#include "platform/halt.h"
-#include "platform/keyboard.h"
-#include "platform/signals.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/services/input.h"
+#include "platform/services/halt.h"
+#include "platform/services/keyboard.h"
+#include "platform/services/signals.h"
 
 namespace {
 

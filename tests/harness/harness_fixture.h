@@ -11,7 +11,7 @@
 
 #include "platform/options.h"
 #include "platform/reset.h"
-#include "platform/script.h"
+#include "platform/harness/script.h"
 
 class HarnessTest : public ::testing::Test {
  protected:
@@ -35,7 +35,7 @@ class HarnessTest : public ::testing::Test {
     std::string error;
     auto lines = ParseScript(text, "test.txt", error);
     ASSERT_TRUE(lines.has_value()) << error;
-    StartScript(std::move(*lines));
+    StartScript(std::move(*lines), options_.shots);
   }
 
   std::string Read(const std::string& name) const {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/png.h"
+#include "platform/graphics/graphics.h"
+#include "platform/harness/png.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include "harness/harness_fixture.h"
 #include "platform/backend.h"
-#include "platform/fonts.h"
-#include "platform/graphics.h"
-#include "platform/halt.h"
-#include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
-#include "platform/png.h"
+#include "platform/graphics/fonts.h"
+#include "platform/graphics/graphics.h"
+#include "platform/services/halt.h"
+#include "platform/services/keyboard.h"
+#include "platform/services/mouse_driver.h"
+#include "platform/harness/png.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/sound_log.h"
+#include "platform/harness/sound_log.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include <string>
 #include <utility>
 
-#include "game/flags.h"
-#include "game/records.h"
-#include "mouse/mouse.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
-#include "platform/halt.h"
-#include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
-#include "platform/script.h"
+#include "records/flags.h"
+#include "records/records.h"
+#include "screen/mouse.h"
+#include "platform/services/clock.h"
+#include "platform/graphics/graphics.h"
+#include "platform/services/halt.h"
+#include "platform/services/keyboard.h"
+#include "platform/services/mouse_driver.h"
+#include "platform/harness/script.h"
 #include "support/screen_fixture.h"
 
 namespace {

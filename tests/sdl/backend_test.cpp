@@ -9,11 +9,12 @@
 
 #include <SDL.h>
 
-#include "platform/backend.h"
-#include "platform/graphics.h"
-#include "platform/halt.h"
-#include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/services/input.h"
+#include "platform/graphics/graphics.h"
+#include "platform/services/halt.h"
+#include "platform/services/keyboard.h"
+#include "platform/services/mouse_driver.h"
 #include "platform/options.h"
 #include "platform/reset.h"
 #include "platform/sdl/sdl_display.h"

@@ -1,11 +1,11 @@
-#include "platform/halt.h"
+#include "platform/services/halt.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/range_check.h"
-#include "platform/text_output.h"
+#include "platform/services/range_check.h"
+#include "platform/services/text_output.h"
 #include "services/services_fixture.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "platform/heap.h"
+#include "platform/services/heap.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "platform/halt.h"
+#include "platform/services/halt.h"
 #include "services/services_fixture.h"
 
 namespace {

@@ -1,10 +1,11 @@
-#include "platform/keyboard.h"
+#include "platform/services/keyboard.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/clock.h"
-#include "platform/halt.h"
-#include "platform/script.h"
+#include "platform/services/clock.h"
+#include "platform/services/halt.h"
+#include "platform/harness/script.h"
+#include "platform/services/input.h"
 #include "services/services_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/mouse_driver.h"
+#include "platform/services/mouse_driver.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 
 #include <ctime>
 
-#include "platform/clock.h"
-#include "platform/random.h"
-#include "platform/sound_log.h"
-#include "platform/speaker.h"
+#include "platform/services/clock.h"
+#include "platform/services/random.h"
+#include "platform/harness/sound_log.h"
+#include "platform/services/speaker.h"
 #include "services/services_fixture.h"
 
 namespace {

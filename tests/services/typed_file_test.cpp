@@ -1,4 +1,4 @@
-#include "platform/typed_file.h"
+#include "platform/services/typed_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

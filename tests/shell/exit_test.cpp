@@ -9,15 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "game/flags.h"
+#include "records/flags.h"
 #include "game/name_entry.h"
-#include "game/records.h"
-#include "platform/clock.h"
-#include "platform/heap.h"
-#include "platform/text_output.h"
+#include "records/records.h"
+#include "platform/services/clock.h"
+#include "platform/services/heap.h"
+#include "platform/services/text_output.h"
 #include "scores/result_list.h"
 #include "scores/results.h"
 #include "screen/windows.h"
+#include "records/stop.h"
 #include "shell/exit.h"
 #include "support/screen_fixture.h"
 

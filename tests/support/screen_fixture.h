@@ -2,7 +2,7 @@
 // and the graphics screen open on the given adapter.
 #pragma once
 
-#include "platform/graphics.h"
+#include "platform/graphics/graphics.h"
 #include "platform/options.h"
 #include "platform/reset.h"
 #include "screen/geometry.h"

@@ -1,0 +1,9 @@
+// The headless machine: no window and no audio; a virtual clock that moves only
+// while the program waits, so that a run is a pure function of its input.
+#pragma once
+
+#include <memory>
+
+#include "platform/backend.h"
+
+std::unique_ptr<Backend> MakeHeadlessBackend(int ticksPerSecond);

@@ -1,0 +1,8 @@
+// The window backend (SDL2): window, audio, keyboard and mouse of the host.
+#pragma once
+
+#include <memory>
+
+#include "platform/backend.h"
+
+std::unique_ptr<Backend> MakeSdlBackend(int ticksPerSecond, bool fullscreen);

@@ -1,0 +1,23 @@
+// Looks at the input: every key test, key read, mouse read and time-of-day read
+// comes through here, so that the backend takes in its events and a scripted
+// run plays its due lines. Also the requests that arrive from outside the
+// program's own polling (window closed, signals).
+#pragma once
+
+// Takes in pending quit and break requests, lets the backend pump, then calls
+// the input hook (if one is set) with the backend's clock in ms.
+void LookAtInput();
+
+// The harness's scripted input; nullptr: none.
+using InputHook = void (*)(double now);
+void SetInputHook(InputHook hook);
+
+// A request to end the program as the emergency stop does (window closed,
+// SIGTERM, SIGHUP). The program sets the handler; the next look at the input
+// calls it. Safe to call from a signal handler.
+void RequestQuit();
+void SetQuitHandler(void (*handler)());
+// Ctrl-Break / SIGINT: the next key read ends the program with 255. Signal-safe.
+void RequestBreak();
+// Forgets pending quit and break requests, the quit handler and the input hook.
+void ClearInputRequests();

@@ -1,0 +1,81 @@
+// The keyboard buffer: a ring of key bytes, filled by the backend and the script.
+#include "platform/services/keyboard.h"
+
+#include <array>
+#include <atomic>
+
+#include "platform/backend.h"
+#include "platform/services/input.h"
+#include "platform/services/clock.h"
+#include "platform/services/halt.h"
+
+namespace {
+
+struct KeyBuffer {
+  std::array<std::uint8_t, kKeyBufferBytes> bytes{};
+  std::size_t head = 0;   // next byte to read
+  std::size_t count = 0;  // bytes waiting
+};
+
+KeyBuffer Keys;
+// Set from a signal handler: a lock-free atomic is safe there.
+std::atomic<bool> BreakPending{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+std::size_t FreeBytes() { return kKeyBufferBytes - Keys.count; }
+
+void Put(std::uint8_t code) {
+  Keys.bytes[(Keys.head + Keys.count) % kKeyBufferBytes] = code;
+  ++Keys.count;
+}
+
+std::uint8_t Take() {
+  std::uint8_t code = Keys.bytes[Keys.head];
+  Keys.head = (Keys.head + 1) % kKeyBufferBytes;
+  --Keys.count;
+  return code;
+}
+
+void EmptyBuffer() {
+  Keys.head = 0;
+  Keys.count = 0;
+}
+
+}  // namespace
+
+bool KeyPressed() {
+  LookAtInput();
+  return !KeyBufferEmpty();
+}
+
+std::uint8_t ReadKey() {
+  for (;;) {
+    LookAtInput();
+    if (BreakPending.exchange(false)) {
+      EmptyBuffer();
+      Halt(255);
+    }
+    if (Keys.count > 0) return Take();
+    Idle();
+  }
+}
+
+void PushKey(std::uint8_t code) {
+  if (FreeBytes() >= 1) Put(code);
+}
+
+void PushExtendedKey(std::uint8_t scan) {
+  if (FreeBytes() >= 2) {
+    Put(0);
+    Put(scan);
+  }
+}
+
+void SignalBreak() { BreakPending.store(true); }
+
+bool KeyBufferEmpty() { return Keys.count == 0 && !BreakPending.load(); }
+
+void ResetKeyboard() {
+  EmptyBuffer();
+  BreakPending.store(false);
+}

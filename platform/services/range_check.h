@@ -1,0 +1,33 @@
+// Run-time checks: an index or value outside its declared bounds ends the
+// program with error 201, as the checked original did.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "platform/services/halt.h"
+
+template <typename T, int Lo, int Hi>
+class CheckedArray {
+ public:
+  T& operator[](int i) {
+    if (i < Lo || i > Hi) RunError(201);
+    return items_[static_cast<std::size_t>(i - Lo)];
+  }
+  const T& operator[](int i) const {
+    if (i < Lo || i > Hi) RunError(201);
+    return items_[static_cast<std::size_t>(i - Lo)];
+  }
+  static constexpr int low() { return Lo; }
+  static constexpr int high() { return Hi; }
+
+ private:
+  std::array<T, Hi - Lo + 1> items_{};
+};
+
+// Stores v into a variable of range Lo..Hi, or ends with 201.
+template <int Lo, int Hi>
+inline int CheckRange(long v) {
+  if (v < Lo || v > Hi) RunError(201);
+  return static_cast<int>(v);
+}

@@ -1,0 +1,11 @@
+#include "records/stop.h"
+
+#include "platform/graphics/graphics.h"
+#include "platform/services/halt.h"
+
+bool OutOfMemoryFlag = false;
+
+void EmergencyStop() {
+  if (GraphicsOpen()) cleardevice();
+  Halt(2);
+}
