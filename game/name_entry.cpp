@@ -3,6 +3,7 @@
 #include "records/flags.h"
 #include "platform/services/clock.h"
 #include "platform/graphics/graphics.h"
+#include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/speaker.h"
 #include "screen/geometry.h"
@@ -16,7 +17,6 @@ const std::string_view NameChars =
 namespace {
 
 constexpr std::uint8_t kNoKey = 255;
-constexpr std::uint8_t kBackspace = 8, kEnter = 13, kEscape = 27;
 constexpr std::uint8_t kBlank = ' ';
 // The field shows 8 characters in columns 2 to 9; the cursor then stands in column 10.
 constexpr std::int16_t kFirstColumn = 2;
@@ -62,7 +62,7 @@ std::uint8_t FilterKey(NameField& field, std::uint8_t key) {
     return key;
   }
   field.accepted = false;
-  if (key == kEnter || key == kEscape || key == kBackspace) return key;
+  if (key == kKeyEnter || key == kKeyEscape || key == kKeyBackspace) return key;
   return kNoKey;
 }
 
@@ -116,7 +116,7 @@ void EditName(std::string& target) {
         ClearCell(field);
         FullFieldTone();
       }
-    } else if (field.key == kBackspace) {
+    } else if (field.key == kKeyBackspace) {
       HideCursor(field);
       ClearCell(field);
       if (field.column > kFirstColumn) {
@@ -132,11 +132,11 @@ void EditName(std::string& target) {
     if ((h > 24 && h < 36) || (h > 72 && h < 84)) HideCursor(field);
 
     Idle();
-  } while (field.key != kEnter && field.key != kEscape);
+  } while (field.key != kKeyEnter && field.key != kKeyEscape);
 
   // 4.-6. The name is slots 1 to 9.
   target.clear();
-  if (field.key == kEnter) {
+  if (field.key == kKeyEnter) {
     for (int i = 1; i <= 9; ++i) target.push_back(static_cast<char>(field.slots[i]));
   } else {
     NameCancelled = true;

@@ -9,6 +9,7 @@
 
 #include "platform/services/clock.h"
 #include "platform/graphics/graphics.h"
+#include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/typed_file.h"
 #include "screen/choice.h"
@@ -39,7 +40,6 @@ const std::string_view SaveErrorMessage = "Fehler beim Speichern von PRALLINO.RE
 namespace {
 
 constexpr int kBrown = 6;
-constexpr std::uint8_t kEscape = 27;
 
 }  // namespace
 
@@ -135,7 +135,7 @@ void ShowFileError(std::string_view message) {
   WaitForScreenKey();
   // Both texts go, in the window's own fill colour.
   bar(FixedGridX(1), FixedGridY(1), FixedGridX(44), FixedGridY(29));
-  LastKey = kEscape;
+  LastKey = kKeyEscape;
 }
 
 void ResetResultsState() {

@@ -5,6 +5,7 @@
 #include "screen/mouse.h"
 #include "platform/services/clock.h"
 #include "platform/graphics/graphics.h"
+#include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
 #include "screen/choice.h"
 #include "screen/geometry.h"
@@ -13,12 +14,6 @@
 #include "screen/windows.h"
 
 bool AskAgain = false;
-
-namespace {
-
-constexpr std::uint8_t kEnter = 13, kEscape = 27;
-
-}  // namespace
 
 void AskYesNo(std::string prompt, bool& answer) {
   // 1. Window.
@@ -61,8 +56,8 @@ void AskYesNo(std::string prompt, bool& answer) {
     if (KeyPressed() || MouseEvent) {
       if (MouseEvent) LastKey = MouseKey;
       StepChoice(3, 15, 8, 8, 11, true, MouseEvent, false);
-      if (MouseKey == kEnter || LastKey == kEnter) answer = (ChoiceItem == 1);
-      if (MouseKey == kEscape || LastKey == kEscape) {
+      if (MouseKey == kKeyEnter || LastKey == kKeyEnter) answer = (ChoiceItem == 1);
+      if (MouseKey == kKeyEscape || LastKey == kKeyEscape) {
         answer = false;
         AskAgain = true;
       }
@@ -70,8 +65,8 @@ void AskYesNo(std::string prompt, bool& answer) {
       if (UpCase(LastKey) == 'N') answer = false;
     }
     Idle();
-    if (UpCase(LastKey) == 'J' || UpCase(LastKey) == 'N' || MouseKey == kEnter || LastKey == kEnter ||
-        MouseKey == kEscape || LastKey == kEscape) {
+    if (UpCase(LastKey) == 'J' || UpCase(LastKey) == 'N' || MouseKey == kKeyEnter || LastKey == kKeyEnter ||
+        MouseKey == kKeyEscape || LastKey == kKeyEscape) {
       break;
     }
   }

@@ -10,6 +10,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/services/halt.h"
 #include "platform/services/input.h"
+#include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/mouse_driver.h"
 #include "platform/harness/png.h"
@@ -28,14 +29,17 @@ struct NamedKey {
 
 const std::vector<NamedKey>& NamedKeys() {
   static const std::vector<NamedKey> keys = {
-      {"RET", {13}},           {"ESC", {27}},           {"SPACE", {32}},        {"BS", {8}},
-      {"TAB", {9}},            {"F1", {0, 59}},         {"F2", {0, 60}},        {"F3", {0, 61}},
-      {"F4", {0, 62}},         {"F5", {0, 63}},         {"F6", {0, 64}},        {"F7", {0, 65}},
-      {"F8", {0, 66}},         {"F9", {0, 67}},         {"F10", {0, 68}},       {"UP", {0, 72}},
-      {"DOWN", {0, 80}},       {"LEFT", {0, 75}},       {"RIGHT", {0, 77}},     {"PGUP", {0, 73}},
-      {"PGDN", {0, 81}},       {"HOME", {0, 71}},       {"END", {0, 79}},       {"INS", {0, 82}},
-      {"DEL", {0, 83}},        {"CTRL-LEFT", {0, 115}}, {"CTRL-RIGHT", {0, 116}}, {"CTRL-HOME", {0, 119}},
-      {"CTRL-END", {0, 117}},  {"CTRL-PGUP", {0, 132}}, {"CTRL-PGDN", {0, 118}}, {"CTRL-BREAK", {kBreakCode}},
+      {"RET", {kKeyEnter}},                {"ESC", {kKeyEscape}},               {"SPACE", {kKeySpace}},
+      {"BS", {kKeyBackspace}},             {"TAB", {kKeyTab}},                  {"F1", {0, kScanF1}},
+      {"F2", {0, kScanF2}},                {"F3", {0, kScanF3}},                {"F4", {0, kScanF4}},
+      {"F5", {0, kScanF5}},                {"F6", {0, kScanF6}},                {"F7", {0, kScanF7}},
+      {"F8", {0, kScanF8}},                {"F9", {0, kScanF9}},                {"F10", {0, kScanF10}},
+      {"UP", {0, kScanUp}},                {"DOWN", {0, kScanDown}},            {"LEFT", {0, kScanLeft}},
+      {"RIGHT", {0, kScanRight}},          {"PGUP", {0, kScanPgUp}},            {"PGDN", {0, kScanPgDn}},
+      {"HOME", {0, kScanHome}},            {"END", {0, kScanEnd}},              {"INS", {0, kScanIns}},
+      {"DEL", {0, kScanDel}},              {"CTRL-LEFT", {0, kScanCtrlLeft}},   {"CTRL-RIGHT", {0, kScanCtrlRight}},
+      {"CTRL-HOME", {0, kScanCtrlHome}},   {"CTRL-END", {0, kScanCtrlEnd}},     {"CTRL-PGUP", {0, kScanCtrlPgUp}},
+      {"CTRL-PGDN", {0, kScanCtrlPgDn}},   {"CTRL-BREAK", {kBreakCode}},
   };
   return keys;
 }

@@ -1,5 +1,6 @@
 #include "platform/sdl/key_map.h"
 
+#include "platform/services/key_codes.h"
 #include "platform/services/text_output.h"
 
 namespace {
@@ -19,30 +20,30 @@ struct NavKey {
 bool NavigationKey(SDL_Keycode sym, NavKey& key, bool& keypad) {
   keypad = false;
   switch (sym) {
-    case SDLK_UP: key = {72, 0}; return true;
-    case SDLK_DOWN: key = {80, 0}; return true;
-    case SDLK_LEFT: key = {75, 115}; return true;
-    case SDLK_RIGHT: key = {77, 116}; return true;
-    case SDLK_PAGEUP: key = {73, 132}; return true;
-    case SDLK_PAGEDOWN: key = {81, 118}; return true;
-    case SDLK_HOME: key = {71, 119}; return true;
-    case SDLK_END: key = {79, 117}; return true;
-    case SDLK_INSERT: key = {82, 0}; return true;
-    case SDLK_DELETE: key = {83, 0}; return true;
+    case SDLK_UP: key = {kScanUp, 0}; return true;
+    case SDLK_DOWN: key = {kScanDown, 0}; return true;
+    case SDLK_LEFT: key = {kScanLeft, kScanCtrlLeft}; return true;
+    case SDLK_RIGHT: key = {kScanRight, kScanCtrlRight}; return true;
+    case SDLK_PAGEUP: key = {kScanPgUp, kScanCtrlPgUp}; return true;
+    case SDLK_PAGEDOWN: key = {kScanPgDn, kScanCtrlPgDn}; return true;
+    case SDLK_HOME: key = {kScanHome, kScanCtrlHome}; return true;
+    case SDLK_END: key = {kScanEnd, kScanCtrlEnd}; return true;
+    case SDLK_INSERT: key = {kScanIns, 0}; return true;
+    case SDLK_DELETE: key = {kScanDel, 0}; return true;
     default: break;
   }
   keypad = true;
   switch (sym) {
-    case SDLK_KP_8: key = {72, 0}; return true;
-    case SDLK_KP_2: key = {80, 0}; return true;
-    case SDLK_KP_4: key = {75, 115}; return true;
-    case SDLK_KP_6: key = {77, 116}; return true;
-    case SDLK_KP_9: key = {73, 132}; return true;
-    case SDLK_KP_3: key = {81, 118}; return true;
-    case SDLK_KP_7: key = {71, 119}; return true;
-    case SDLK_KP_1: key = {79, 117}; return true;
-    case SDLK_KP_0: key = {82, 0}; return true;
-    case SDLK_KP_PERIOD: key = {83, 0}; return true;
+    case SDLK_KP_8: key = {kScanUp, 0}; return true;
+    case SDLK_KP_2: key = {kScanDown, 0}; return true;
+    case SDLK_KP_4: key = {kScanLeft, kScanCtrlLeft}; return true;
+    case SDLK_KP_6: key = {kScanRight, kScanCtrlRight}; return true;
+    case SDLK_KP_9: key = {kScanPgUp, kScanCtrlPgUp}; return true;
+    case SDLK_KP_3: key = {kScanPgDn, kScanCtrlPgDn}; return true;
+    case SDLK_KP_7: key = {kScanHome, kScanCtrlHome}; return true;
+    case SDLK_KP_1: key = {kScanEnd, kScanCtrlEnd}; return true;
+    case SDLK_KP_0: key = {kScanIns, 0}; return true;
+    case SDLK_KP_PERIOD: key = {kScanDel, 0}; return true;
     default: break;
   }
   return false;
@@ -65,19 +66,19 @@ KeyAction TranslateKeyDown(SDL_Keycode sym, std::uint16_t mod) {
 
   switch (sym) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Ordinary(ctrl ? 10 : 13);
-    case SDLK_ESCAPE: return Ordinary(27);
-    case SDLK_BACKSPACE: return Ordinary(ctrl ? 127 : 8);
-    case SDLK_TAB: return shift ? Extended(15) : Ordinary(9);
+    case SDLK_KP_ENTER: return Ordinary(ctrl ? kKeyCtrlEnter : kKeyEnter);
+    case SDLK_ESCAPE: return Ordinary(kKeyEscape);
+    case SDLK_BACKSPACE: return Ordinary(ctrl ? kKeyCtrlBackspace : kKeyBackspace);
+    case SDLK_TAB: return shift ? Extended(kScanShiftTab) : Ordinary(kKeyTab);
     default: break;
   }
 
   if (sym >= SDLK_F1 && sym <= SDLK_F10) {
     const auto n = static_cast<std::uint8_t>(sym - SDLK_F1);
-    if (alt) return Extended(static_cast<std::uint8_t>(104 + n));
-    if (ctrl) return Extended(static_cast<std::uint8_t>(94 + n));
-    if (shift) return Extended(static_cast<std::uint8_t>(84 + n));
-    return Extended(static_cast<std::uint8_t>(59 + n));
+    if (alt) return Extended(static_cast<std::uint8_t>(kScanAltF1 + n));
+    if (ctrl) return Extended(static_cast<std::uint8_t>(kScanCtrlF1 + n));
+    if (shift) return Extended(static_cast<std::uint8_t>(kScanShiftF1 + n));
+    return Extended(static_cast<std::uint8_t>(kScanF1 + n));
   }
 
   NavKey nav{};
@@ -95,12 +96,9 @@ KeyAction TranslateKeyDown(SDL_Keycode sym, std::uint16_t mod) {
   }
   // Left Alt with a letter or digit: 0 and the key's scan code, as the PC keyboard gives them.
   if (AltCombination(mod)) {
-    // Scan codes of the letters a to z on the PC keyboard.
-    static constexpr std::uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                                     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-    if (sym >= SDLK_a && sym <= SDLK_z) return Extended(kLetterScan[sym - SDLK_a]);
-    if (sym >= SDLK_1 && sym <= SDLK_9) return Extended(static_cast<std::uint8_t>(120 + (sym - SDLK_1)));
-    if (sym == SDLK_0) return Extended(129);
+    if (sym >= SDLK_a && sym <= SDLK_z) return Extended(kScanLetter[sym - SDLK_a]);
+    if (sym >= SDLK_1 && sym <= SDLK_9) return Extended(static_cast<std::uint8_t>(kScanAlt1 + (sym - SDLK_1)));
+    if (sym == SDLK_0) return Extended(kScanAlt0);
   }
   return {};
 }

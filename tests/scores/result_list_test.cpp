@@ -268,8 +268,8 @@ TEST_F(ResultListTest, QOnTheListIsTheEmergencyStop) {
     int halt;  // -1: the list returns
   };
   const Case cases[] = {
-      {{'x'}, -1}, {{'Q'}, 2}, {{'q'}, 2}, {{0, 81}, 2},  // PgDn's scan code is 'Q'
-      {{'Q', 'x'}, -1}, {{'x', 'q'}, 2}, {{0, 72}, -1},
+      {{'x'}, -1}, {{'Q'}, 2}, {{'q'}, 2}, {{0, kScanPgDn}, 2},  // PgDn's scan code is 'Q'
+      {{'Q', 'x'}, -1}, {{'x', 'q'}, 2}, {{0, kScanUp}, -1},
   };
   ResetResults();
   for (const Case& c : cases) {

@@ -111,7 +111,7 @@ TEST_F(ResultFileTest, UnreadableFilesGiveTheReadErrorAndAnEmptyTable) {
     PushKey(' ');
     LoadResults();
     EXPECT_FALSE(KeyPressed());
-    EXPECT_EQ(LastKey, 27);
+    EXPECT_EQ(LastKey, kKeyEscape);
     EXPECT_TRUE(ResultsLoaded);
     EXPECT_EQ(TableBytes(), EmptyTableBytes());
     // No trace of the texts is left.
@@ -123,7 +123,7 @@ TEST_F(ResultFileTest, UnreadableFilesGiveTheReadErrorAndAnEmptyTable) {
 }
 
 TEST_F(ResultFileTest, QOnTheReadErrorIsTheEmergencyStopAndLeavesTheTableUnloaded) {
-  const std::vector<std::vector<std::uint8_t>> keys = {{'Q'}, {'q'}, {0, 81}, {'x', 'Q'}};
+  const std::vector<std::vector<std::uint8_t>> keys = {{'Q'}, {'q'}, {0, kScanPgDn}, {'x', 'Q'}};
   for (const auto& k : keys) {
     SCOPED_TRACE(testing::Message() << "first key " << int(k[0]));
     StartHeadlessScreen(Adapter::EGA);
@@ -163,7 +163,7 @@ TEST_F(ResultFileTest, OfSeveralWaitingKeysTheLastCounts) {
   ScoreWindow(true);
   Type("Qx");
   EXPECT_EQ(HaltCode([] { ShowFileError(ReadErrorMessage); }), -1);
-  EXPECT_EQ(LastKey, 27);
+  EXPECT_EQ(LastKey, kKeyEscape);
   EXPECT_FALSE(KeyPressed());
 }
 
@@ -215,7 +215,7 @@ TEST_F(ResultFileTest, SaveErrorsLeaveTheOldFileAndTheTable) {
     PushKey(' ');
     SaveResults();
     EXPECT_FALSE(KeyPressed());
-    EXPECT_EQ(LastKey, 27);
+    EXPECT_EQ(LastKey, kKeyEscape);
     EXPECT_EQ(CountColour(8, 5, 352, 169, kBrown), (352 - 8 + 1) * (169 - 5 + 1));
     EXPECT_FALSE(WriteResultFile());
     EXPECT_EQ(TableBytes(), table);

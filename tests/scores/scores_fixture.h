@@ -26,6 +26,7 @@
 #include "screen/mouse.h"
 #include "platform/graphics/graphics.h"
 #include "platform/services/halt.h"
+#include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
 #include "platform/harness/script.h"
 #include "platform/services/typed_file.h"
