@@ -2,6 +2,7 @@
 
 #include "records/flags.h"
 #include "platform/services/clock.h"
+#include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
 #include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
@@ -39,21 +40,21 @@ void FullFieldTone() {
 }  // namespace
 
 void ClearCell(NameField& field) {
-  setfillstyle(SolidFill, 8);
+  setfillstyle(SolidFill, DarkGray);
   bar(FixedGridX(Grid(field.column)), FixedGridY(Grid(field.row - 1)), FixedGridX(Grid(field.column + 1)),
       FixedGridY(Grid(field.row + 1)));
   field.slots[field.slot] = kBlank;
 }
 
 void ShowCursor(NameField& field) {
-  setcolor(14);
+  setcolor(Yellow);
   CursorLine(field);
 }
 
 void HideCursor(NameField& field) {
-  setcolor(8);
+  setcolor(DarkGray);
   CursorLine(field);
-  setcolor(14);
+  setcolor(Yellow);
 }
 
 std::uint8_t FilterKey(NameField& field, std::uint8_t key) {
@@ -68,7 +69,7 @@ std::uint8_t FilterKey(NameField& field, std::uint8_t key) {
 
 void AskPlayerName() {
   NameWindow(true);
-  setfillstyle(SolidFill, 8);
+  setfillstyle(SolidFill, DarkGray);
   bar(FixedGridX(1), FixedGridY(1), FixedGridX(22), FixedGridY(6));
   outtextxy(FixedGridX(1), FixedGridY(2), "Name von Spieler 1 :");
   EditName(PlayerName1);

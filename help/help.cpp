@@ -2,6 +2,7 @@
 
 #include "screen/mouse.h"
 #include "platform/services/clock.h"
+#include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
 #include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
@@ -25,7 +26,7 @@ void SeparatorLine(std::uint16_t row) { line(FixedGridX(0), FixedGridY(row), Fix
 
 // Clears the title strip and the body and draws page p.
 void DrawPage(int p) {
-  setfillstyle(SolidFill, 2);
+  setfillstyle(SolidFill, Green);
   bar(FixedGridX(1), FixedGridY(5), FixedGridX(61), FixedGridY(7));
   bar(FixedGridX(1), FixedGridY(9), FixedGridX(61), FixedGridY(35));
   outtextxy(FixedGridX(2), FixedGridY(6), HelpText[p]);

@@ -1,5 +1,6 @@
 #include "screen/choice.h"
 
+#include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
 #include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
@@ -57,10 +58,10 @@ void DrawChoiceItem(std::uint16_t textColour, std::uint16_t fillColour) {
   }
 }
 
-void HighlightSpeedItem() { DrawChoiceItem(1, 13); }
+void HighlightSpeedItem() { DrawChoiceItem(Blue, LightMagenta); }
 
 void PlainSpeedItem() {
-  if (ChoiceSet == 2) DrawChoiceItem(14, 3);
+  if (ChoiceSet == 2) DrawChoiceItem(Yellow, Cyan);
 }
 
 void StepChoice(std::uint16_t limit, std::uint16_t plainText, std::uint16_t plainFill,

@@ -4,6 +4,7 @@
 
 #include "screen/mouse.h"
 #include "platform/services/clock.h"
+#include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
 #include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
@@ -36,13 +37,13 @@ void AskYesNo(std::string prompt, bool& answer) {
 
   // 5. Both buttons plain.
   ChoiceItem = 1;
-  DrawChoiceItem(15, 8);
+  DrawChoiceItem(White, DarkGray);
   ChoiceItem = 2;
-  DrawChoiceItem(15, 8);
+  DrawChoiceItem(White, DarkGray);
 
   // 6. One step down from the first button preselects "(N)ein".
   ChoiceItem = 1;
-  StepChoice(3, 15, 8, 8, 11, false, false, true);
+  StepChoice(3, White, DarkGray, DarkGray, LightCyan, false, false, true);
 
   // 7. Fresh mouse reference.
   MouseInit();
@@ -55,7 +56,7 @@ void AskYesNo(std::string prompt, bool& answer) {
     MousePoll();
     if (KeyPressed() || MouseEvent) {
       if (MouseEvent) LastKey = MouseKey;
-      StepChoice(3, 15, 8, 8, 11, true, MouseEvent, false);
+      StepChoice(3, White, DarkGray, DarkGray, LightCyan, true, MouseEvent, false);
       if (MouseKey == kKeyEnter || LastKey == kKeyEnter) answer = (ChoiceItem == 1);
       if (MouseKey == kKeyEscape || LastKey == kKeyEscape) {
         answer = false;

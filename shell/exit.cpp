@@ -4,6 +4,7 @@
 
 #include "platform/services/input.h"
 #include "platform/services/clock.h"
+#include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
 #include "platform/services/heap.h"
 #include "platform/services/speaker.h"
@@ -58,8 +59,8 @@ void ExitProcedure() {
   // A window closed while the screens below are shown must not start a second stop.
   SetQuitHandler(nullptr);
   if (GraphicsOpen()) restorecrtmode();
-  TextColor(14);
-  TextBackground(0);
+  TextColor(Yellow);
+  TextBackground(Black);
 
   if (ExitCode == 2) {
     // The game in progress goes into the table, and the table into the file,

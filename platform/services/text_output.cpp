@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/graphics/colours.h"
+
 namespace {
 
 // Unicode code points of the CP437 characters 128..255.
@@ -25,8 +27,8 @@ constexpr std::array<char16_t, 128> kCp437High = {
 constexpr std::array<int, 8> kAnsiOf = {0, 4, 2, 6, 1, 5, 3, 7};
 
 struct TextState {
-  int foreground = 7;
-  int background = 0;
+  int foreground = LightGray;
+  int background = Black;
   std::function<void(std::string_view)> sink;  // empty: standard output
   bool sinkIsTerminal = false;                 // for a set sink
   bool colourShown = false;                    // colour codes were sent on this line
