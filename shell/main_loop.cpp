@@ -16,6 +16,7 @@
 #include "platform/services/input.h"
 #include "platform/services/clock.h"
 #include "platform/services/dos.h"
+#include "platform/services/exit_codes.h"
 #include "platform/graphics/graphics.h"
 #include "platform/services/heap.h"
 #include "platform/services/key_codes.h"
@@ -322,7 +323,7 @@ void NormalEnd() {
   restorecrtmode();
   HeapRelease(StartMark);
   ExitProc = SavedExitProcedure;
-  Halt(0);
+  Halt(kExitNormal);
 }
 
 }  // namespace
