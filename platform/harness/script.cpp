@@ -9,12 +9,12 @@
 #include "platform/services/whole_file.h"
 #include "platform/graphics/graphics.h"
 #include "platform/services/halt.h"
+#include "platform/services/cp437.h"
 #include "platform/services/input.h"
 #include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/mouse_driver.h"
 #include "platform/harness/png.h"
-#include "platform/services/text_output.h"
 
 namespace {
 
@@ -46,39 +46,18 @@ const std::vector<NamedKey>& NamedKeys() {
 
 // Splits UTF-8 into code points; false on a malformed sequence.
 bool DecodeUtf8(std::string_view text, std::vector<char32_t>& out) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int extra = 0;
-    char32_t cp = 0;
-    char32_t min = 0;
-    if (lead < 0x80) {
-      cp = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      extra = 1, cp = lead & 0x1F, min = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      extra = 2, cp = lead & 0x0F, min = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      extra = 3, cp = lead & 0x07, min = 0x10000;
-    } else {
-      return false;
-    }
-    if (i + static_cast<std::size_t>(extra) >= text.size() && extra > 0) return false;
-    for (int k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-      if ((next & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    out.push_back(cp);
-    i += static_cast<std::size_t>(extra) + 1;
+  for (std::size_t i = 0; i < text.size();) {
+    const cp437::Utf8Sequence seq = cp437::ReadUtf8(text.substr(i));
+    if (!seq.Valid()) return false;
+    out.push_back(seq.cp);
+    i += seq.length;
   }
   return true;
 }
 
 // The buffer code of the key that types code point cp, or -1 if no key types it.
 int CharacterCode(char32_t cp) {
-  const int code = UnicodeToCp437(cp);
+  const int code = cp437::FromUnicode(cp);
   return code >= 1 && code <= 255 ? code : -1;  // 0 would read as the start of an extended key
 }
 

@@ -1,7 +1,7 @@
 #include "platform/sdl/key_map.h"
 
+#include "platform/services/cp437.h"
 #include "platform/services/key_codes.h"
-#include "platform/services/text_output.h"
 
 namespace {
 
@@ -109,42 +109,14 @@ bool AltCombination(std::uint16_t mod) {
 
 std::vector<std::uint8_t> TranslateText(std::string_view utf8) {
   std::vector<std::uint8_t> codes;
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    int length = 0;
-    char32_t cp = 0;
-    if (lead < 0x80) {
-      length = 1;
-      cp = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      length = 2;
-      cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3;
-      cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4;
-      cp = lead & 0x07;
-    } else {
-      ++i;  // a stray continuation byte or an invalid lead byte
+  for (std::size_t i = 0; i < utf8.size();) {
+    const cp437::Utf8Sequence seq = cp437::ReadUtf8(utf8.substr(i));
+    if (!seq.complete) {
+      ++i;  // a broken sequence loses its first byte; reading goes on at the next
       continue;
     }
-    bool valid = i + static_cast<std::size_t>(length) <= utf8.size();
-    for (int k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-      if ((next & 0xC0) != 0x80) {
-        valid = false;
-      } else {
-        cp = (cp << 6) | (next & 0x3F);
-      }
-    }
-    if (!valid) {
-      ++i;
-      continue;
-    }
-    i += static_cast<std::size_t>(length);
-    const int code = UnicodeToCp437(cp);
+    i += seq.length;
+    const int code = cp437::FromUnicode(seq.cp);
     if (code > 0 && code < 256) codes.push_back(static_cast<std::uint8_t>(code));
   }
   return codes;
