@@ -22,10 +22,7 @@ namespace {
 
 constexpr int kBreakCode = -1;
 
-struct NamedKey {
-  std::string_view name;
-  std::vector<int> codes;
-};
+}  // namespace
 
 const std::vector<NamedKey>& NamedKeys() {
   static const std::vector<NamedKey> keys = {
@@ -43,6 +40,8 @@ const std::vector<NamedKey>& NamedKeys() {
   };
   return keys;
 }
+
+namespace {
 
 // Splits UTF-8 into code points; false on a malformed sequence.
 bool DecodeUtf8(std::string_view text, std::vector<char32_t>& out) {
