@@ -9,42 +9,33 @@ KeyAction Ordinary(std::uint8_t code) { return {KeyAction::Kind::Ordinary, code}
 KeyAction Extended(std::uint8_t scan) { return {KeyAction::Kind::Extended, scan}; }
 KeyAction Action(KeyAction::Kind kind) { return {kind, 0}; }
 
-// A cursor-block key: its scan code alone and with Ctrl (0: the PC keyboard
-// read gives nothing for that combination).
+// A key of the cursor block, its twin on the keypad, and its scan code alone
+// and with Ctrl (0: the PC keyboard read gives nothing for that combination).
 struct NavKey {
-  std::uint8_t plain;
-  std::uint8_t ctrl;
+  SDL_Keycode cursor, keypad;
+  std::uint8_t plain, ctrl;
+};
+constexpr NavKey kNavKeys[] = {
+    {SDLK_UP, SDLK_KP_8, kScanUp, 0},
+    {SDLK_DOWN, SDLK_KP_2, kScanDown, 0},
+    {SDLK_LEFT, SDLK_KP_4, kScanLeft, kScanCtrlLeft},
+    {SDLK_RIGHT, SDLK_KP_6, kScanRight, kScanCtrlRight},
+    {SDLK_PAGEUP, SDLK_KP_9, kScanPgUp, kScanCtrlPgUp},
+    {SDLK_PAGEDOWN, SDLK_KP_3, kScanPgDn, kScanCtrlPgDn},
+    {SDLK_HOME, SDLK_KP_7, kScanHome, kScanCtrlHome},
+    {SDLK_END, SDLK_KP_1, kScanEnd, kScanCtrlEnd},
+    {SDLK_INSERT, SDLK_KP_0, kScanIns, 0},
+    {SDLK_DELETE, SDLK_KP_PERIOD, kScanDel, 0},
 };
 
 // The cursor block, and the keypad when it is not typing digits.
 bool NavigationKey(SDL_Keycode sym, NavKey& key, bool& keypad) {
-  keypad = false;
-  switch (sym) {
-    case SDLK_UP: key = {kScanUp, 0}; return true;
-    case SDLK_DOWN: key = {kScanDown, 0}; return true;
-    case SDLK_LEFT: key = {kScanLeft, kScanCtrlLeft}; return true;
-    case SDLK_RIGHT: key = {kScanRight, kScanCtrlRight}; return true;
-    case SDLK_PAGEUP: key = {kScanPgUp, kScanCtrlPgUp}; return true;
-    case SDLK_PAGEDOWN: key = {kScanPgDn, kScanCtrlPgDn}; return true;
-    case SDLK_HOME: key = {kScanHome, kScanCtrlHome}; return true;
-    case SDLK_END: key = {kScanEnd, kScanCtrlEnd}; return true;
-    case SDLK_INSERT: key = {kScanIns, 0}; return true;
-    case SDLK_DELETE: key = {kScanDel, 0}; return true;
-    default: break;
-  }
-  keypad = true;
-  switch (sym) {
-    case SDLK_KP_8: key = {kScanUp, 0}; return true;
-    case SDLK_KP_2: key = {kScanDown, 0}; return true;
-    case SDLK_KP_4: key = {kScanLeft, kScanCtrlLeft}; return true;
-    case SDLK_KP_6: key = {kScanRight, kScanCtrlRight}; return true;
-    case SDLK_KP_9: key = {kScanPgUp, kScanCtrlPgUp}; return true;
-    case SDLK_KP_3: key = {kScanPgDn, kScanCtrlPgDn}; return true;
-    case SDLK_KP_7: key = {kScanHome, kScanCtrlHome}; return true;
-    case SDLK_KP_1: key = {kScanEnd, kScanCtrlEnd}; return true;
-    case SDLK_KP_0: key = {kScanIns, 0}; return true;
-    case SDLK_KP_PERIOD: key = {kScanDel, 0}; return true;
-    default: break;
+  for (const NavKey& nav : kNavKeys) {
+    if (sym == nav.cursor || sym == nav.keypad) {
+      key = nav;
+      keypad = sym == nav.keypad;
+      return true;
+    }
   }
   return false;
 }
