@@ -10,6 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/services/exit_codes.h"
 #include "platform/services/halt.h"
 #include "platform/options.h"
 #include "platform/reset.h"
@@ -24,8 +25,6 @@
 #endif
 
 namespace {
-
-constexpr int kUsageError = 64;
 
 int Fail(int code, const std::string& message) {
   std::cerr << "prallino: " << message << "\n";
@@ -53,25 +52,25 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   const std::optional<PlatformOptions> parsed = ParseOptions(args, error);
-  if (!parsed) return Fail(kUsageError, error);
+  if (!parsed) return Fail(kExitUsage, error);
   const PlatformOptions& options = *parsed;
 
   if (options.help) {
     std::cout << OptionsHelpText();
-    return 0;
+    return kExitNormal;
   }
   if (options.version) {
     std::cout << "PRALLINO " << PRALLINO_VERSION << "\n";
-    return 0;
+    return kExitNormal;
   }
 
   // The whole script is read and checked before anything starts.
   std::vector<ScriptLine> scriptLines;
   if (!options.script.empty()) {
     std::string text;
-    if (!ReadWholeFile(options.script, text)) return Fail(kUsageError, options.script + ": cannot read the script");
+    if (!ReadWholeFile(options.script, text)) return Fail(kExitUsage, options.script + ": cannot read the script");
     std::optional<std::vector<ScriptLine>> lines = ParseScript(text, options.script, error);
-    if (!lines) return Fail(kUsageError, error);
+    if (!lines) return Fail(kExitUsage, error);
     scriptLines = std::move(*lines);
   }
 
@@ -82,35 +81,35 @@ int main(int argc, char** argv) {
 #ifdef PRALLINO_HAVE_SDL
     backend = MakeSdlBackend(options.ticksPerSecond, options.fullscreen);
 #else
-    return Fail(1, "built without a window and audio backend; run with --headless");
+    return Fail(kExitGraphicsFailed, "built without a window and audio backend; run with --headless");
 #endif
   }
   ResetPlatform(options, std::move(backend));
 
   if (!options.soundLog.empty() && !OpenSoundLog(options.soundLog)) {
     ActiveBackend().Shutdown();
-    return Fail(kUsageError, "option --sound-log: cannot write " + options.soundLog);
+    return Fail(kExitUsage, "option --sound-log: cannot write " + options.soundLog);
   }
   if (!OpenTrace(options.trace)) {
     ActiveBackend().Shutdown();
     CloseSoundLog();
-    return Fail(kUsageError, "option --trace: cannot write " + options.trace);
+    return Fail(kExitUsage, "option --trace: cannot write " + options.trace);
   }
   SetDumpWriter(GameRecordsJson);
   InstallSignalHandlers();
   if (!options.script.empty()) StartScript(std::move(scriptLines), options.shots);
 
-  int exitCode = 0;
+  int exitCode = kExitNormal;
   try {
     RunProgram();
   } catch (const ProgramHalt& halt) {
     exitCode = halt.code;
   } catch (const ScriptEnded&) {
     std::cerr << "script ended\n";
-    exitCode = 3;
+    exitCode = kExitScriptEnded;
   } catch (const std::exception& failure) {
     std::cerr << "prallino: internal error: " << failure.what() << "\n";
-    exitCode = 70;
+    exitCode = kExitInternalError;
   }
 
   ActiveBackend().Shutdown();

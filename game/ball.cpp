@@ -6,6 +6,7 @@
 #include "records/records.h"
 #include "game/playfield.h"
 #include "game/stars.h"
+#include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
 #include "platform/services/speaker.h"
 #include "screen/geometry.h"
@@ -77,13 +78,13 @@ void PlaceBallOnPaddle() {
 
 void DrawBall(std::int16_t oldX, std::int16_t oldY, std::int16_t newX, std::int16_t newY) {
   if (Ball.firstDraw) {
-    setcolor(15);
+    setcolor(White);
     DrawBallBox(newX, newY);
     Ball.firstDraw = false;
   } else {
-    setcolor(8);
+    setcolor(DarkGray);
     DrawBallBox(oldX, oldY);
-    setcolor(15);
+    setcolor(White);
     DrawBallBox(newX, newY);
   }
 }

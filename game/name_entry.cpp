@@ -2,7 +2,9 @@
 
 #include "records/flags.h"
 #include "platform/services/clock.h"
+#include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
+#include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/speaker.h"
 #include "screen/geometry.h"
@@ -16,7 +18,6 @@ const std::string_view NameChars =
 namespace {
 
 constexpr std::uint8_t kNoKey = 255;
-constexpr std::uint8_t kBackspace = 8, kEnter = 13, kEscape = 27;
 constexpr std::uint8_t kBlank = ' ';
 // The field shows 8 characters in columns 2 to 9; the cursor then stands in column 10.
 constexpr std::int16_t kFirstColumn = 2;
@@ -39,21 +40,21 @@ void FullFieldTone() {
 }  // namespace
 
 void ClearCell(NameField& field) {
-  setfillstyle(SolidFill, 8);
+  setfillstyle(SolidFill, DarkGray);
   bar(FixedGridX(Grid(field.column)), FixedGridY(Grid(field.row - 1)), FixedGridX(Grid(field.column + 1)),
       FixedGridY(Grid(field.row + 1)));
   field.slots[field.slot] = kBlank;
 }
 
 void ShowCursor(NameField& field) {
-  setcolor(14);
+  setcolor(Yellow);
   CursorLine(field);
 }
 
 void HideCursor(NameField& field) {
-  setcolor(8);
+  setcolor(DarkGray);
   CursorLine(field);
-  setcolor(14);
+  setcolor(Yellow);
 }
 
 std::uint8_t FilterKey(NameField& field, std::uint8_t key) {
@@ -62,13 +63,13 @@ std::uint8_t FilterKey(NameField& field, std::uint8_t key) {
     return key;
   }
   field.accepted = false;
-  if (key == kEnter || key == kEscape || key == kBackspace) return key;
+  if (key == kKeyEnter || key == kKeyEscape || key == kKeyBackspace) return key;
   return kNoKey;
 }
 
 void AskPlayerName() {
   NameWindow(true);
-  setfillstyle(SolidFill, 8);
+  setfillstyle(SolidFill, DarkGray);
   bar(FixedGridX(1), FixedGridY(1), FixedGridX(22), FixedGridY(6));
   outtextxy(FixedGridX(1), FixedGridY(2), "Name von Spieler 1 :");
   EditName(PlayerName1);
@@ -116,7 +117,7 @@ void EditName(std::string& target) {
         ClearCell(field);
         FullFieldTone();
       }
-    } else if (field.key == kBackspace) {
+    } else if (field.key == kKeyBackspace) {
       HideCursor(field);
       ClearCell(field);
       if (field.column > kFirstColumn) {
@@ -132,11 +133,11 @@ void EditName(std::string& target) {
     if ((h > 24 && h < 36) || (h > 72 && h < 84)) HideCursor(field);
 
     Idle();
-  } while (field.key != kEnter && field.key != kEscape);
+  } while (field.key != kKeyEnter && field.key != kKeyEscape);
 
   // 4.-6. The name is slots 1 to 9.
   target.clear();
-  if (field.key == kEnter) {
+  if (field.key == kKeyEnter) {
     for (int i = 1; i <= 9; ++i) target.push_back(static_cast<char>(field.slots[i]));
   } else {
     NameCancelled = true;

@@ -3,14 +3,15 @@
 #include "records/flags.h"
 #include "records/records.h"
 #include "screen/mouse.h"
+#include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
 #include "screen/geometry.h"
 
 void DrawPaddleShape(std::int16_t x, std::int16_t y) {
   Point points[7];
   for (int i = 0; i < 7; ++i) points[i] = Point{PaddleShape[i].x + x, PaddleShape[i].y + y};
-  setcolor(12);
-  setfillstyle(SolidFill, 2);
+  setcolor(LightRed);
+  setfillstyle(SolidFill, Green);
   fillpoly(7, points);
 }
 
@@ -27,7 +28,7 @@ void ShowPaddle(std::int16_t x, std::int16_t y, bool visible) {
   if (!visible && Paddle.shown) {
     Paddle.shown = false;
     // The bar covers the whole polygon.
-    setfillstyle(SolidFill, 8);
+    setfillstyle(SolidFill, DarkGray);
     bar(Paddle.shownX, Paddle.shownY, Paddle.shownX + 50, Paddle.shownY + 4);
   }
 }

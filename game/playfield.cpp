@@ -4,6 +4,7 @@
 
 #include "records/records.h"
 #include "screen/mouse.h"
+#include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
 #include "screen/geometry.h"
 #include "screen/text.h"
@@ -44,15 +45,15 @@ void DrawPlayfieldAndPanel() {
   Paddle.shown = false;
 
   // 2. Black ground.
-  setcolor(8);
-  setfillstyle(SolidFill, 0);
+  setcolor(DarkGray);
+  setfillstyle(SolidFill, Black);
   bar(ScreenMinX, ScreenMinY, ScreenMaxX, ScreenMaxY);
 
   // 3. Outer frame round panel and playfield.
   rectangle(ScreenMinX, ScreenMinY, gx(FL + 50) + 2, ScreenMaxY);
 
   // 4. Playfield surface.
-  setfillstyle(SolidFill, 8);
+  setfillstyle(SolidFill, DarkGray);
   bar(gx(FL), gy(FT), gx(FL + 50) - 1, gy(FT + 50) - 3);
 
   // 5. Playfield frame.
@@ -61,7 +62,7 @@ void DrawPlayfieldAndPanel() {
 
   // 6. Counter labels (the justification is the one the ball-speed menu left).
   settextstyle(TriplexFont, HorizDir, 2);
-  setcolor(15);
+  setcolor(White);
   outtextxy(gx(2), gy(4), "Restb\x84lle:");
   outtextxy(gx(2), gy(12), "Restzeit:");
   outtextxy(gx(2), gy(20), "Score:");
@@ -87,19 +88,19 @@ void DrawPublisherLogo() {
   const int ay = GridY(31);
 
   // 1.-3. The three quadrilaterals.
-  FillQuadrilateral(0, ax, ay, 8);
-  FillQuadrilateral(4, ax, ay, 3);
-  FillQuadrilateral(8, ax, ay, 11);
+  FillQuadrilateral(0, ax, ay, DarkGray);
+  FillQuadrilateral(4, ax, ay, Cyan);
+  FillQuadrilateral(8, ax, ay, LightCyan);
 
   // 4. Black dot with a ring, and a bar beside it.
-  setcolor(0);
-  setfillstyle(SolidFill, 0);
+  setcolor(Black);
+  setfillstyle(SolidFill, Black);
   pieslice(ax + 40, ay + 30, 0, 360, 4);
   circle(ax + 40, ay + 30, 6);
   bar(ax + 50, ay + 28, ax + 67, ay + 32);
 
   // 5.-6. The lettering.
-  setcolor(12);
+  setcolor(LightRed);
   settextjustify(CenterText, CenterText);
   settextstyle(DefaultFont, HorizDir, 1);
   outtextxy(ax + 43, ay + 17, "V.H.M.");
@@ -109,8 +110,8 @@ void DrawPublisherLogo() {
 
 void DrawBallMarkers() {
   if (BallsLeft <= 0) return;
-  setcolor(3);
-  setfillstyle(SolidFill, 3);
+  setcolor(Cyan);
+  setfillstyle(SolidFill, Cyan);
   for (int i = 1; i <= BallsLeft; ++i) {
     pieslice(GridX(static_cast<std::uint16_t>(4 * i + 12)), GridY(4), 0, 360, GridX(1));
   }
@@ -118,16 +119,16 @@ void DrawBallMarkers() {
 
 void EraseBallMarker() {
   if (BallsLeft >= 0) {
-    setcolor(3);
-    setfillstyle(SolidFill, 0);
+    setcolor(Cyan);
+    setfillstyle(SolidFill, Black);
     pieslice(GridX(static_cast<std::uint16_t>(4 * (BallsLeft + 1) + 12)), GridY(4), 0, 360, GridX(1));
   }
 }
 
 void ShowScore() {
   settextstyle(TriplexFont, HorizDir, 2);
-  setfillstyle(SolidFill, 0);
-  setcolor(14);
+  setfillstyle(SolidFill, Black);
+  setcolor(Yellow);
   bar(GridX(10), GridY(19), GridX(22), GridY(22));
   const std::string text = RightAligned(Score, 8);
   settextjustify(RightText, CenterText);

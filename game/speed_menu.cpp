@@ -4,6 +4,7 @@
 #include "screen/mouse.h"
 #include "platform/services/clock.h"
 #include "platform/graphics/graphics.h"
+#include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
 #include "screen/choice.h"
 #include "screen/geometry.h"
@@ -28,9 +29,6 @@ CheckedArray<SpeedChoice, 1, 8> MakeSpeedChoices() {
   lines[8] = {"  1 %", 50, 0};
   return lines;
 }
-
-constexpr std::uint8_t kEnter = 13, kEscape = 27;
-
 }  // namespace
 
 const CheckedArray<SpeedChoice, 1, 8> SpeedChoices = MakeSpeedChoices();
@@ -62,36 +60,37 @@ void ChooseBallSpeed() {
   MouseInit();
   MouseRead(MouseLastX, MouseLastY, MouseButtons);
 
-  // 7. One key at a time; an extended key arrives as 0, then its scan code.
+  // 7. One key at a time; an extended key arrives as 0, then its scan code
+  // (P and H share the codes of Down and Up).
   for (;;) {
     MousePoll();
     if (KeyPressed() || MouseEvent) {
       SpeedMenuKey = MouseEvent ? MouseKey : ReadKey();
 
       if (UpCase(SpeedMenuKey) == 'Q') EmergencyStop();
-      if (SpeedMenuKey == 'P') {
+      if (SpeedMenuKey == kScanDown) {
         PlainSpeedItem();
         ++SpeedItem;
         if (SpeedItem == 9) SpeedItem = 1;
         HighlightSpeedItem();
       }
-      if (SpeedMenuKey == 'H') {
+      if (SpeedMenuKey == kScanUp) {
         PlainSpeedItem();
         --SpeedItem;
         if (SpeedItem == 0) SpeedItem = 8;
         HighlightSpeedItem();
       }
-      if (SpeedMenuKey == kEnter) {
+      if (SpeedMenuKey == kKeyEnter) {
         const SpeedChoice& chosen = SpeedChoices[SpeedItem];
         BallDelay = chosen.ballDelay;
         StarsInPlay = chosen.starsInPlay;
         PointsFactor = static_cast<double>(51 - BallDelay) / 50.0;
         SpeedLevel = static_cast<double>(SpeedItem);
       }
-      if (SpeedMenuKey == kEscape) AskAgain = true;
+      if (SpeedMenuKey == kKeyEscape) AskAgain = true;
     }
     Idle();
-    if (SpeedMenuKey == 'z' || SpeedMenuKey == 'Z' || SpeedMenuKey == kEnter || AskAgain) break;
+    if (SpeedMenuKey == 'z' || SpeedMenuKey == 'Z' || SpeedMenuKey == kKeyEnter || AskAgain) break;
   }
 
   // 8.

@@ -2,6 +2,7 @@
 
 #include "game/playfield.h"
 #include "records/records.h"
+#include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
 #include "platform/services/random.h"
 #include "screen/geometry.h"
@@ -78,8 +79,8 @@ void EraseStar(int k) {
   const StarRecord& star = Stars[k];
   Point points[9];
   StarPolygon(star.drawnLeft, star.drawnTop, points);
-  setcolor(8);
-  setfillstyle(SolidFill, 8);
+  setcolor(DarkGray);
+  setfillstyle(SolidFill, DarkGray);
   fillpoly(9, points);
 }
 

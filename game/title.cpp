@@ -1,5 +1,6 @@
 #include "game/title.h"
 
+#include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
 #include "screen/geometry.h"
 #include "records/flags.h"
@@ -13,13 +14,13 @@ constexpr const char* kFooterText =
 void DrawTitleScreen() {
   // 1. Styles.
   setlinestyle(SolidLn, 0, NormWidth);
-  setfillstyle(SolidFill, 1);
+  setfillstyle(SolidFill, Blue);
 
   // 2. The blue box.
   bar(GridX(10), GridY(11), GridX(70), GridY(51));
 
   // 3. Its double yellow frame, one and three pixels inside.
-  setcolor(14);
+  setcolor(Yellow);
   rectangle(GridX(10) + 1, GridY(11) + 1, GridX(70) - 1, GridY(51) - 1);
   rectangle(GridX(10) + 3, GridY(11) + 3, GridX(70) - 3, GridY(51) - 3);
 

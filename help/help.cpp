@@ -2,7 +2,9 @@
 
 #include "screen/mouse.h"
 #include "platform/services/clock.h"
+#include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
+#include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
 #include "screen/choice.h"
 #include "screen/geometry.h"
@@ -17,8 +19,6 @@ std::uint8_t HelpKey = 0;
 
 namespace {
 
-constexpr std::uint8_t kEscape = 27, kPageUp = 73, kPageDown = 81;
-constexpr std::uint8_t kEnter = 13;
 constexpr int kPages = 4;
 constexpr int kLinesPerPage = 13;
 
@@ -26,7 +26,7 @@ void SeparatorLine(std::uint16_t row) { line(FixedGridX(0), FixedGridY(row), Fix
 
 // Clears the title strip and the body and draws page p.
 void DrawPage(int p) {
-  setfillstyle(SolidFill, 2);
+  setfillstyle(SolidFill, Green);
   bar(FixedGridX(1), FixedGridY(5), FixedGridX(61), FixedGridY(7));
   bar(FixedGridX(1), FixedGridY(9), FixedGridX(61), FixedGridY(35));
   outtextxy(FixedGridX(2), FixedGridY(6), HelpText[p]);
@@ -53,7 +53,7 @@ void HelpScreen() {
   for (;;) {
     MousePoll();
     Idle();
-    if (KeyPressed() || MouseKey == kEnter || MouseKey == kEscape) break;
+    if (KeyPressed() || MouseKey == kKeyEnter || MouseKey == kKeyEscape) break;
   }
 
   // 5. The last waiting key counts; Q (or PgDn) now stops the program.
@@ -84,8 +84,8 @@ void ShowHelp() {
   // 4. Page until ESC; Q and I share the codes of PgDn and PgUp.
   HelpKey = 0;
   do {
-    if (HelpKey == kPageDown) ++HelpPage;
-    if (HelpKey == kPageUp) --HelpPage;
+    if (HelpKey == kScanPgDn) ++HelpPage;
+    if (HelpKey == kScanPgUp) --HelpPage;
     if (HelpPage < 1) HelpPage = kPages;
     if (HelpPage > kPages) HelpPage = 1;
     if (HelpPage != ShownPage) {
@@ -94,7 +94,7 @@ void ShowHelp() {
     }
     HelpKey = ReadKey();
     if (HelpKey == 0) HelpKey = ReadKey();
-  } while (HelpKey != kEscape);
+  } while (HelpKey != kKeyEscape);
 
   // 5.
   HelpKey = 0;

@@ -1,5 +1,7 @@
 #include "records/records.h"
 
+#include "platform/graphics/colours.h"
+
 std::int16_t FieldLeft = 29;
 std::int16_t FieldTop = 10;
 
@@ -14,9 +16,10 @@ CheckedArray<std::uint8_t, 1, 10> MakeColours(const std::uint8_t (&values)[10]) 
 }  // namespace
 
 const CheckedArray<std::uint8_t, 1, 10> StarOutlineColours =
-    MakeColours({9, 10, 11, 12, 13, 14, 11, 13, 9, 15});
+    MakeColours({LightBlue, LightGreen, LightCyan, LightRed, LightMagenta, Yellow, LightCyan, LightMagenta,
+                 LightBlue, White});
 const CheckedArray<std::uint8_t, 1, 10> StarFillColours =
-    MakeColours({1, 2, 3, 7, 6, 5, 4, 3, 2, 1});
+    MakeColours({Blue, Green, Cyan, LightGray, Brown, Magenta, Red, Cyan, Green, Blue});
 
 // A four-pointed star whose tips touch the middles of the sides of its 24 x 24 box.
 const ShapePoint StarShape[9] = {{12, 0}, {16, 8}, {24, 12}, {16, 16}, {12, 24},

@@ -1,11 +1,12 @@
 #include "records/stop.h"
 
 #include "platform/graphics/graphics.h"
+#include "platform/services/exit_codes.h"
 #include "platform/services/halt.h"
 
 bool OutOfMemoryFlag = false;
 
 void EmergencyStop() {
   if (GraphicsOpen()) cleardevice();
-  Halt(2);
+  Halt(kExitEmergencyStop);
 }

@@ -8,6 +8,7 @@
 
 #include "records/records.h"
 #include "platform/services/clock.h"
+#include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
 #include "scores/results.h"
 #include "screen/choice.h"
@@ -18,9 +19,6 @@ std::string DateText;
 bool GameResultPending = false;
 
 namespace {
-
-constexpr int kYellow = 14;
-constexpr int kLightCyan = 11;
 
 // Bubble sort of entries first..last by descending score. Only a strictly smaller
 // score above a larger one exchanges, so equal scores keep their order.
@@ -72,7 +70,7 @@ void EnterPendingResult() {
 }
 
 void ShowResultList() {
-  setcolor(kYellow);
+  setcolor(Yellow);
   settextjustify(LeftText, CenterText);
   line(FixedGridX(0) + 2, FixedGridY(4), FixedGridX(45) - 2, FixedGridY(4));
   line(FixedGridX(0) + 2, FixedGridY(26), FixedGridX(45) - 2, FixedGridY(26));
@@ -82,7 +80,7 @@ void ShowResultList() {
   for (int rank = 1; rank <= 10; ++rank) {
     const ResultEntry& entry = ResultTable[rank + 10];
     const int y = FixedGridY(static_cast<std::uint16_t>(2 * rank + 4));
-    setcolor(entry.isNew == 1 ? kYellow : kLightCyan);
+    setcolor(entry.isNew == 1 ? Yellow : LightCyan);
     outtextxy(FixedGridX(2), y, RightAligned(rank, 2));
     outtextxy(FixedGridX(5), y, entry.name.Text());
     outtextxy(FixedGridX(18), y, entry.date.Text());

@@ -8,7 +8,9 @@
 #include <type_traits>
 
 #include "platform/services/clock.h"
+#include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
+#include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/typed_file.h"
 #include "screen/choice.h"
@@ -35,13 +37,6 @@ bool ResultsLoaded = false;
 const std::string_view ResultFileName = "PRALLINO.RES";
 const std::string_view ReadErrorMessage = "Fehler beim Lesen von PRALLINO.RES";
 const std::string_view SaveErrorMessage = "Fehler beim Speichern von PRALLINO.RES";
-
-namespace {
-
-constexpr int kBrown = 6;
-constexpr std::uint8_t kEscape = 27;
-
-}  // namespace
 
 std::string StoredText::Text() const {
   return std::string(reinterpret_cast<const char*>(chars.data()), length);
@@ -128,14 +123,14 @@ void WaitForScreenKey() {
 }
 
 void ShowFileError(std::string_view message) {
-  setfillstyle(SolidFill, kBrown);
+  setfillstyle(SolidFill, Brown);
   settextjustify(LeftText, CenterText);
   outtextxy(FixedGridX(1), FixedGridY(5), message);
   outtextxy(FixedGridX(1), FixedGridY(27), "dr\x81" "cken Sie eine Taste");
   WaitForScreenKey();
   // Both texts go, in the window's own fill colour.
   bar(FixedGridX(1), FixedGridY(1), FixedGridX(44), FixedGridY(29));
-  LastKey = kEscape;
+  LastKey = kKeyEscape;
 }
 
 void ResetResultsState() {

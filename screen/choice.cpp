@@ -1,6 +1,8 @@
 #include "screen/choice.h"
 
+#include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
+#include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
 #include "screen/geometry.h"
 #include "screen/text.h"
@@ -30,8 +32,6 @@ constexpr ChoiceButton kYesNoButtons[2] = {
     {"(N)ein", 15, 3, 8},
 };
 
-constexpr std::uint8_t kKeyUp = 72, kKeyLeft = 75, kKeyRight = 77, kKeyDown = 80;
-
 void DrawButton(const ChoiceButton& b, std::uint16_t textColour, std::uint16_t fillColour) {
   DrawChoiceButton(b.column, b.row, b.width, textColour, fillColour, b.text);
 }
@@ -58,10 +58,10 @@ void DrawChoiceItem(std::uint16_t textColour, std::uint16_t fillColour) {
   }
 }
 
-void HighlightSpeedItem() { DrawChoiceItem(1, 13); }
+void HighlightSpeedItem() { DrawChoiceItem(Blue, LightMagenta); }
 
 void PlainSpeedItem() {
-  if (ChoiceSet == 2) DrawChoiceItem(14, 3);
+  if (ChoiceSet == 2) DrawChoiceItem(Yellow, Cyan);
 }
 
 void StepChoice(std::uint16_t limit, std::uint16_t plainText, std::uint16_t plainFill,
@@ -73,7 +73,7 @@ void StepChoice(std::uint16_t limit, std::uint16_t plainText, std::uint16_t plai
       LastKey = ReadKey();
       if (LastKey == 0) LastKey = ReadKey();
     } else {
-      LastKey = kKeyDown;
+      LastKey = kScanDown;
     }
   }
 
@@ -82,7 +82,7 @@ void StepChoice(std::uint16_t limit, std::uint16_t plainText, std::uint16_t plai
 
   const int last = static_cast<int>(limit) - 1;
   // 3. Forward step, wrapping to the first item.
-  if ((LastKey == kKeyDown && vertical) || (LastKey == kKeyRight && !vertical)) {
+  if ((LastKey == kScanDown && vertical) || (LastKey == kScanRight && !vertical)) {
     DrawChoiceItem(plainText, plainFill);
     int item = ChoiceItem + 1;
     if (item >= static_cast<int>(limit)) item = 1;
@@ -91,7 +91,7 @@ void StepChoice(std::uint16_t limit, std::uint16_t plainText, std::uint16_t plai
     LastKey = 0;
   }
   // 4. Backward step, wrapping to the last item.
-  if ((LastKey == kKeyUp && vertical) || (LastKey == kKeyLeft && !vertical)) {
+  if ((LastKey == kScanUp && vertical) || (LastKey == kScanLeft && !vertical)) {
     DrawChoiceItem(plainText, plainFill);
     int item = ChoiceItem - 1;
     if (item <= 0) item = last;

@@ -5,6 +5,7 @@
 #include "records/flags.h"
 #include "records/records.h"
 #include "platform/services/clock.h"
+#include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
 #include "screen/geometry.h"
 #include "screen/settings.h"
@@ -49,8 +50,8 @@ void ClockTick(std::int16_t column, std::int16_t row) {
     if (!GameStarted) {
       SaveGraphSettings();
       settextjustify(LeftText, CenterText);
-      setcolor(14);
-      setfillstyle(SolidFill, 0);
+      setcolor(Yellow);
+      setfillstyle(SolidFill, Black);
       const std::string text = TimeOfDayText(now.hour, now.minute, now.second);
       settextstyle(DefaultFont, HorizDir, 1);
       bar(GridX(static_cast<std::uint16_t>(column)), GridY(static_cast<std::uint16_t>(row - 1)),
@@ -63,8 +64,8 @@ void ClockTick(std::int16_t column, std::int16_t row) {
     // current viewport and leaves its settings in force.
     if (!CountdownOff) {
       settextjustify(LeftText, CenterText);
-      setcolor(14);
-      setfillstyle(SolidFill, 0);
+      setcolor(Yellow);
+      setfillstyle(SolidFill, Black);
       TimeLeft = static_cast<std::int16_t>(TimeLeft - 1);
       TimeMinutes = static_cast<std::int16_t>(TimeLeft / 60);
       TimeSeconds = static_cast<std::int16_t>(TimeLeft - TimeMinutes * 60);

@@ -5,6 +5,7 @@
 
 #include "screen/mouse.h"
 #include "platform/graphics/graphics.h"
+#include "platform/services/exit_codes.h"
 #include "platform/services/halt.h"
 #include "platform/services/text_output.h"
 
@@ -29,7 +30,7 @@ void InitGraphics() {
   if (GraphErrorCode != grOk) {
     WriteLn("Grafikfehler: " + grapherrormsg(GraphErrorCode));
     WriteLn("Programm abgebrochen ....");
-    Halt(1);
+    Halt(kExitGraphicsFailed);
   }
 
   // 3. Full-screen bounds.

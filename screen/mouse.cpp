@@ -7,6 +7,7 @@
 #include "records/records.h"
 #include "platform/services/clock.h"
 #include "platform/graphics/graphics.h"
+#include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
 #include "screen/geometry.h"
 
@@ -26,13 +27,10 @@ constexpr std::uint16_t kFunctionHideCursor = 2;
 constexpr std::uint16_t kFunctionRead = 3;
 constexpr std::uint16_t kFunctionMoveTo = 4;
 
-constexpr std::uint8_t kKeyRight = 77;
-constexpr std::uint8_t kKeyLeft = 75;
-constexpr std::uint8_t kKeyDown = 80;
-constexpr std::uint8_t kKeyUp = 72;
-constexpr std::uint8_t kKeyLeftButton = 13;
-constexpr std::uint8_t kKeyRightButton = 73;
-constexpr std::uint8_t kKeyMiddleButton = 81;
+// Moves read as the arrow keys; the buttons as Enter, PgUp and PgDn.
+constexpr std::uint8_t kLeftButtonKey = kKeyEnter;
+constexpr std::uint8_t kRightButtonKey = kScanPgUp;
+constexpr std::uint8_t kMiddleButtonKey = kScanPgDn;
 
 // p = (n * max) mod 65536, then p / parts rounded with halves away from zero.
 std::uint16_t MouseGrid(std::uint16_t n, std::uint16_t max, double parts) {
@@ -163,24 +161,24 @@ void MousePoll() {
 
   // Movement, in this order; each test sees the reference an earlier one left.
   if (MouseLastX + MouseStepX < MouseX || MouseX >= MouseGridX(Word(FieldLeft + 49))) {
-    MovementEvent(kKeyRight);
+    MovementEvent(kScanRight);
   }
   if (MouseLastX - MouseStepX > MouseX || MouseX <= MouseGridX(Word(FieldLeft))) {
-    MovementEvent(kKeyLeft);
+    MovementEvent(kScanLeft);
   }
   if (MouseLastY + MouseStepY < MouseY || MouseY >= MouseGridY(Word(FieldTop + 49))) {
-    MovementEvent(kKeyDown);
+    MovementEvent(kScanDown);
   }
   if (MouseLastY - MouseStepY > MouseY || MouseY <= MouseGridY(Word(FieldTop))) {
-    MovementEvent(kKeyUp);
+    MovementEvent(kScanUp);
   }
 
   // One button alone gives its code; a movement event has cleared the buttons.
   std::uint8_t buttonKey = 0;
   switch (MouseButtons) {
-    case 1: buttonKey = kKeyLeftButton; break;
-    case 2: buttonKey = kKeyRightButton; break;
-    case 4: buttonKey = kKeyMiddleButton; break;
+    case 1: buttonKey = kLeftButtonKey; break;
+    case 2: buttonKey = kRightButtonKey; break;
+    case 4: buttonKey = kMiddleButtonKey; break;
     default: break;
   }
   if (buttonKey != 0) {

@@ -4,7 +4,9 @@
 
 #include "screen/mouse.h"
 #include "platform/services/clock.h"
+#include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
+#include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
 #include "screen/choice.h"
 #include "screen/geometry.h"
@@ -13,12 +15,6 @@
 #include "screen/windows.h"
 
 bool AskAgain = false;
-
-namespace {
-
-constexpr std::uint8_t kEnter = 13, kEscape = 27;
-
-}  // namespace
 
 void AskYesNo(std::string prompt, bool& answer) {
   // 1. Window.
@@ -41,13 +37,13 @@ void AskYesNo(std::string prompt, bool& answer) {
 
   // 5. Both buttons plain.
   ChoiceItem = 1;
-  DrawChoiceItem(15, 8);
+  DrawChoiceItem(White, DarkGray);
   ChoiceItem = 2;
-  DrawChoiceItem(15, 8);
+  DrawChoiceItem(White, DarkGray);
 
   // 6. One step down from the first button preselects "(N)ein".
   ChoiceItem = 1;
-  StepChoice(3, 15, 8, 8, 11, false, false, true);
+  StepChoice(3, White, DarkGray, DarkGray, LightCyan, false, false, true);
 
   // 7. Fresh mouse reference.
   MouseInit();
@@ -60,9 +56,9 @@ void AskYesNo(std::string prompt, bool& answer) {
     MousePoll();
     if (KeyPressed() || MouseEvent) {
       if (MouseEvent) LastKey = MouseKey;
-      StepChoice(3, 15, 8, 8, 11, true, MouseEvent, false);
-      if (MouseKey == kEnter || LastKey == kEnter) answer = (ChoiceItem == 1);
-      if (MouseKey == kEscape || LastKey == kEscape) {
+      StepChoice(3, White, DarkGray, DarkGray, LightCyan, true, MouseEvent, false);
+      if (MouseKey == kKeyEnter || LastKey == kKeyEnter) answer = (ChoiceItem == 1);
+      if (MouseKey == kKeyEscape || LastKey == kKeyEscape) {
         answer = false;
         AskAgain = true;
       }
@@ -70,8 +66,8 @@ void AskYesNo(std::string prompt, bool& answer) {
       if (UpCase(LastKey) == 'N') answer = false;
     }
     Idle();
-    if (UpCase(LastKey) == 'J' || UpCase(LastKey) == 'N' || MouseKey == kEnter || LastKey == kEnter ||
-        MouseKey == kEscape || LastKey == kEscape) {
+    if (UpCase(LastKey) == 'J' || UpCase(LastKey) == 'N' || MouseKey == kKeyEnter || LastKey == kKeyEnter ||
+        MouseKey == kKeyEscape || LastKey == kKeyEscape) {
       break;
     }
   }

@@ -1,12 +1,13 @@
 #include "screen/settings.h"
 
+#include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
 #include "screen/geometry.h"
 
 namespace {
 // The one saved set; a second save before the restore overwrites it.
 struct SavedGraphSettings {
-  int colour = 15;
+  int colour = White;
   FillSettingsType fill;
   LineSettingsType line;
   TextSettingsType text;

@@ -1,6 +1,7 @@
 #include "screen/windows.h"
 
 #include "screen/mouse.h"
+#include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
 #include "platform/services/heap.h"
 #include "screen/geometry.h"
@@ -30,11 +31,11 @@ void ShowWindowInDefaultFont(std::uint16_t slot, std::uint16_t frameColour,
 const CheckedArray<GridRect, 0, 4> SlotRect = MakeSlotRects();
 CheckedArray<SavedBlock, 0, 4> SavedImage;
 
-void HelpWindow(bool open) { ShowWindowInDefaultFont(0, 15, 2, open); }
-void QuestionWindow(bool open) { ShowWindowInDefaultFont(1, 15, 8, open); }
-void ScoreWindow(bool open) { ShowWindowInDefaultFont(2, 14, 6, open); }
-void NameWindow(bool open) { ShowWindowInDefaultFont(3, 11, 8, open); }
-void SpeedWindow(bool open) { ShowWindowInDefaultFont(4, 14, 3, open); }
+void HelpWindow(bool open) { ShowWindowInDefaultFont(0, White, Green, open); }
+void QuestionWindow(bool open) { ShowWindowInDefaultFont(1, White, DarkGray, open); }
+void ScoreWindow(bool open) { ShowWindowInDefaultFont(2, Yellow, Brown, open); }
+void NameWindow(bool open) { ShowWindowInDefaultFont(3, LightCyan, DarkGray, open); }
+void SpeedWindow(bool open) { ShowWindowInDefaultFont(4, Yellow, Cyan, open); }
 
 void ShowWindow(std::uint16_t slot, std::uint16_t frameColour, std::uint16_t fillColour, bool open) {
   GridRect r = SlotRect[slot];

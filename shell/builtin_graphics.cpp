@@ -4,6 +4,7 @@
 
 #include "platform/graphics/fonts.h"
 #include "platform/graphics/graphics.h"
+#include "platform/services/exit_codes.h"
 #include "platform/services/halt.h"
 #include "platform/services/text_output.h"
 
@@ -36,5 +37,5 @@ void ReportGraphicsRegistrationFailure(std::string_view name) {
   line += ": ";
   line += grapherrormsg(graphresult());
   WriteLn(line);
-  Halt(1);
+  Halt(kExitGraphicsFailed);
 }

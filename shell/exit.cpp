@@ -4,6 +4,8 @@
 
 #include "platform/services/input.h"
 #include "platform/services/clock.h"
+#include "platform/services/exit_codes.h"
+#include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
 #include "platform/services/heap.h"
 #include "platform/services/speaker.h"
@@ -58,10 +60,10 @@ void ExitProcedure() {
   // A window closed while the screens below are shown must not start a second stop.
   SetQuitHandler(nullptr);
   if (GraphicsOpen()) restorecrtmode();
-  TextColor(14);
-  TextBackground(0);
+  TextColor(Yellow);
+  TextBackground(Black);
 
-  if (ExitCode == 2) {
+  if (ExitCode == kExitEmergencyStop) {
     // The game in progress goes into the table, and the table into the file,
     // but only a table that holds the stored results of this run.
     if (!SaveResultsAtEmergencyStop()) WriteLn("Fehler beim Speichern von PRALLINO.RES");
@@ -70,7 +72,7 @@ void ExitProcedure() {
   }
 
   ToneOn(1000);
-  if (ExitCode == 1) {
+  if (ExitCode == kExitOutOfMemory) {
     ShowOutOfMemoryScreen();
   } else {
     ShowFatalDataScreen();
@@ -86,7 +88,7 @@ int OutOfMemoryHandler(std::size_t /*size*/) {
     Delay(1);
   }
   ToneOff();
-  Halt(1);
+  Halt(kExitOutOfMemory);
 }
 
 void InstallExitHandlers() {

@@ -16,8 +16,10 @@
 #include "platform/services/input.h"
 #include "platform/services/clock.h"
 #include "platform/services/dos.h"
+#include "platform/services/exit_codes.h"
 #include "platform/graphics/graphics.h"
 #include "platform/services/heap.h"
+#include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/random.h"
 #include "platform/services/speaker.h"
@@ -39,19 +41,16 @@ namespace {
 HeapMarkType StartMark = 0;
 HeapMarkType PassMark = 0;
 
-constexpr std::uint8_t kRet = 13;
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kF1 = 59;
-
 // The paddle steps of the cursor block; the first four also work while the ball waits.
 struct PaddleStep {
   std::uint8_t scan;
   int dx, dy;
 };
 constexpr PaddleStep kPaddleSteps[] = {
-    {80, 0, 40},   {72, 0, -40},  {77, 30, 0},   {75, -30, 0},  {81, 30, 40},
-    {73, 30, -40}, {71, -30, -40}, {79, -30, 40}, {116, 4, 0},  {115, -4, 0},
-    {118, 4, 4},   {132, 4, -4},  {119, -4, -4}, {117, -4, 4},
+    {kScanDown, 0, 40},      {kScanUp, 0, -40},      {kScanRight, 30, 0},    {kScanLeft, -30, 0},
+    {kScanPgDn, 30, 40},     {kScanPgUp, 30, -40},   {kScanHome, -30, -40},  {kScanEnd, -30, 40},
+    {kScanCtrlRight, 4, 0},  {kScanCtrlLeft, -4, 0}, {kScanCtrlPgDn, 4, 4},  {kScanCtrlPgUp, 4, -4},
+    {kScanCtrlHome, -4, -4}, {kScanCtrlEnd, -4, 4},
 };
 constexpr int kWaitingSteps = 4;
 
@@ -157,7 +156,7 @@ void AttractLoop() {
       if (MouseEvent && MouseButtons != 0) PendingKey = MouseKey;
       while (KeyPressed()) PendingKey = ReadKey();
       if (UpCase(PendingKey) == 'Q') EmergencyStop();
-      if (PendingKey == ';') {
+      if (PendingKey == kScanF1) {  // F1, read as its scan code alone (as is ';')
         HelpScreen();
         PendingKey = 0;
       } else {
@@ -199,11 +198,11 @@ void WaitingPass() {
   PendingKey = 0;
   MouseKey = 0;
   if (MouseOn && MouseEvent && MouseButtons != 0) {
-    if (MouseButtons == 1) PendingKey = kRet;
+    if (MouseButtons == 1) PendingKey = kKeyEnter;
   } else {
     ReadGameKey();
   }
-  if (PendingKey == kRet) {
+  if (PendingKey == kKeyEnter) {
     Ball.waiting = false;
     return;
   }
@@ -223,7 +222,7 @@ void WaitingPass() {
       ToggleMouse();
     }
   } else {
-    if (PendingKey == kF1) {
+    if (PendingKey == kScanF1) {
       HelpScreen();
       PendingKey = 0;
     }
@@ -241,7 +240,7 @@ void Pause() {
   for (;;) {
     while (KeyPressed()) PendingKey = ReadKey();
     Idle();
-    if (!KeyPressed() && PendingKey == kEsc) break;
+    if (!KeyPressed() && PendingKey == kKeyEscape) break;
   }
   PendingKey = 0;
 }
@@ -290,10 +289,10 @@ void PlayPass() {
         ToggleMouse();
         PendingKey = 0;
       }
-      if (PendingKey == kEsc) Pause();
+      if (PendingKey == kKeyEscape) Pause();
     }
     if (PendingKey != 0 && ExtendedKey) {
-      if (PendingKey == kF1) {
+      if (PendingKey == kScanF1) {
         HelpScreen();
         PendingKey = 0;
       }
@@ -324,7 +323,7 @@ void NormalEnd() {
   restorecrtmode();
   HeapRelease(StartMark);
   ExitProc = SavedExitProcedure;
-  Halt(0);
+  Halt(kExitNormal);
 }
 
 }  // namespace

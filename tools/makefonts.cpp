@@ -19,9 +19,11 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/graphics/fonts_data.h"
+#include "platform/services/cp437.h"
 
 namespace {
 
@@ -32,36 +34,16 @@ struct Failure : std::runtime_error {
 };
 
 // ---------------------------------------------------------------------------
-// CP437 to Unicode. The first entry of each code is the usual mapping; the
-// others are look-alikes that some console fonts list instead.
+// CP437 to Unicode. The first entry of each code is the character it shows;
+// the others are look-alikes that some console fonts list instead.
 
 struct CodeMapping {
   std::vector<char32_t> candidates;
 };
 
 std::array<CodeMapping, 256> Cp437Table() {
-  static const char32_t kLow[32] = {
-      0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
-      0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
-      0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
-  static const char32_t kHigh[128] = {
-      0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8,
-      0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2,
-      0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1,
-      0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD,
-      0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562,
-      0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534,
-      0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560,
-      0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-      0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393,
-      0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6,
-      0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0,
-      0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
   std::array<CodeMapping, 256> table;
-  for (int c = 0; c < 32; ++c) table[c].candidates = {kLow[c]};
-  for (int c = 32; c < 127; ++c) table[c].candidates = {static_cast<char32_t>(c)};
-  table[127].candidates = {0x2302};
-  for (int c = 128; c < 256; ++c) table[c].candidates = {kHigh[c - 128]};
+  for (std::size_t c = 0; c < table.size(); ++c) table[c].candidates = {cp437::kGlyphs[c]};
   // Look-alikes.
   table[0x10].candidates.push_back(0x25B6);  // black right-pointing triangle
   table[0x11].candidates.push_back(0x25C0);  // black left-pointing triangle
@@ -113,34 +95,15 @@ std::uint32_t Le32(const std::vector<std::uint8_t>& d, std::size_t at) {
          static_cast<std::uint32_t>(d[at + 2]) << 16 | static_cast<std::uint32_t>(d[at + 3]) << 24;
 }
 
-// Decodes one UTF-8 character at d[at], advancing at; nullopt on a bad byte.
+// Decodes one UTF-8 character at d[at], advancing at; nullopt on a bad byte
+// (then at stands on the byte that broke the sequence).
 std::optional<char32_t> DecodeUtf8(const std::vector<std::uint8_t>& d, std::size_t& at,
                                    std::size_t end) {
-  const std::uint8_t b = d[at];
-  int extra = 0;
-  char32_t cp = 0;
-  if (b < 0x80) {
-    cp = b;
-  } else if ((b & 0xE0) == 0xC0) {
-    cp = b & 0x1F;
-    extra = 1;
-  } else if ((b & 0xF0) == 0xE0) {
-    cp = b & 0x0F;
-    extra = 2;
-  } else if ((b & 0xF8) == 0xF0) {
-    cp = b & 0x07;
-    extra = 3;
-  } else {
-    ++at;
-    return std::nullopt;
-  }
-  ++at;
-  for (int i = 0; i < extra; ++i) {
-    if (at >= end || (d[at] & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (d[at] & 0x3F);
-    ++at;
-  }
-  return cp;
+  const cp437::Utf8Sequence seq =
+      cp437::ReadUtf8(std::string_view(reinterpret_cast<const char*>(d.data()) + at, end - at));
+  at += seq.length;
+  if (!seq.complete) return std::nullopt;
+  return seq.cp;
 }
 
 ConsoleFont ParseConsoleFont(const fs::path& path) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/graphics/colours.h"
+
 // Error codes, as graphresult reports them.
 enum GraphError : int {
   grOk = 0,
@@ -61,7 +63,7 @@ struct LineSettingsType {
 
 struct FillSettingsType {
   int pattern = SolidFill;
-  int color = 15;
+  int color = White;
 };
 
 struct TextSettingsType {

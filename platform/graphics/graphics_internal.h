@@ -32,8 +32,8 @@ struct GraphState {
 
   // Drawing state.
   ViewPortType viewport{};
-  int color = 15;
-  int bkcolor = 0;
+  int color = White;
+  int bkcolor = Black;
   FillSettingsType fill{};
   LineSettingsType lineSettings{};
   TextSettingsType text{};

@@ -72,9 +72,9 @@ bool ValidColor(int color) { return color >= 0 && color <= 15; }
 // Everything but the registrations and the detected adapter, as after a fresh start.
 void ResetDrawingState(GraphState& g) {
   g.viewport = ViewPortType{0, 0, g.width - 1, g.height - 1, true};
-  g.color = 15;
-  g.bkcolor = 0;
-  g.fill = FillSettingsType{SolidFill, 15};
+  g.color = White;
+  g.bkcolor = Black;
+  g.fill = FillSettingsType{SolidFill, White};
   g.lineSettings = LineSettingsType{SolidLn, 0, NormWidth};
   g.text = TextSettingsType{DefaultFont, HorizDir, 1, LeftText, TopText};
   g.writeMode = 0;
@@ -240,7 +240,7 @@ void getviewsettings(ViewPortType& viewport) { viewport = State().viewport; }
 void cleardevice() {
   if (!RequireOpen()) return;
   GraphState& g = State();
-  std::fill(g.pixels.begin(), g.pixels.end(), 0);
+  std::fill(g.pixels.begin(), g.pixels.end(), Black);
   g.cpX = 0;
   g.cpY = 0;
   Touch();
@@ -253,7 +253,7 @@ void clearviewport() {
   const PixelBox box{0, 0, g.width - 1, g.height - 1};
   for (std::int64_t y = std::max<std::int64_t>(vp.top, 0); y <= std::min<std::int64_t>(vp.bottom, box.bottom); ++y) {
     for (std::int64_t x = std::max<std::int64_t>(vp.left, 0); x <= std::min<std::int64_t>(vp.right, box.right); ++x) {
-      PlotAbs(box, x, y, 0);
+      PlotAbs(box, x, y, Black);
     }
   }
   g.cpX = 0;

@@ -9,11 +9,12 @@
 #include "platform/services/whole_file.h"
 #include "platform/graphics/graphics.h"
 #include "platform/services/halt.h"
+#include "platform/services/cp437.h"
 #include "platform/services/input.h"
+#include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/mouse_driver.h"
 #include "platform/harness/png.h"
-#include "platform/services/text_output.h"
 
 namespace {
 
@@ -21,60 +22,41 @@ namespace {
 
 constexpr int kBreakCode = -1;
 
-struct NamedKey {
-  std::string_view name;
-  std::vector<int> codes;
-};
+}  // namespace
 
 const std::vector<NamedKey>& NamedKeys() {
   static const std::vector<NamedKey> keys = {
-      {"RET", {13}},           {"ESC", {27}},           {"SPACE", {32}},        {"BS", {8}},
-      {"TAB", {9}},            {"F1", {0, 59}},         {"F2", {0, 60}},        {"F3", {0, 61}},
-      {"F4", {0, 62}},         {"F5", {0, 63}},         {"F6", {0, 64}},        {"F7", {0, 65}},
-      {"F8", {0, 66}},         {"F9", {0, 67}},         {"F10", {0, 68}},       {"UP", {0, 72}},
-      {"DOWN", {0, 80}},       {"LEFT", {0, 75}},       {"RIGHT", {0, 77}},     {"PGUP", {0, 73}},
-      {"PGDN", {0, 81}},       {"HOME", {0, 71}},       {"END", {0, 79}},       {"INS", {0, 82}},
-      {"DEL", {0, 83}},        {"CTRL-LEFT", {0, 115}}, {"CTRL-RIGHT", {0, 116}}, {"CTRL-HOME", {0, 119}},
-      {"CTRL-END", {0, 117}},  {"CTRL-PGUP", {0, 132}}, {"CTRL-PGDN", {0, 118}}, {"CTRL-BREAK", {kBreakCode}},
+      {"RET", {kKeyEnter}},                {"ESC", {kKeyEscape}},               {"SPACE", {kKeySpace}},
+      {"BS", {kKeyBackspace}},             {"TAB", {kKeyTab}},                  {"F1", {0, kScanF1}},
+      {"F2", {0, kScanF2}},                {"F3", {0, kScanF3}},                {"F4", {0, kScanF4}},
+      {"F5", {0, kScanF5}},                {"F6", {0, kScanF6}},                {"F7", {0, kScanF7}},
+      {"F8", {0, kScanF8}},                {"F9", {0, kScanF9}},                {"F10", {0, kScanF10}},
+      {"UP", {0, kScanUp}},                {"DOWN", {0, kScanDown}},            {"LEFT", {0, kScanLeft}},
+      {"RIGHT", {0, kScanRight}},          {"PGUP", {0, kScanPgUp}},            {"PGDN", {0, kScanPgDn}},
+      {"HOME", {0, kScanHome}},            {"END", {0, kScanEnd}},              {"INS", {0, kScanIns}},
+      {"DEL", {0, kScanDel}},              {"CTRL-LEFT", {0, kScanCtrlLeft}},   {"CTRL-RIGHT", {0, kScanCtrlRight}},
+      {"CTRL-HOME", {0, kScanCtrlHome}},   {"CTRL-END", {0, kScanCtrlEnd}},     {"CTRL-PGUP", {0, kScanCtrlPgUp}},
+      {"CTRL-PGDN", {0, kScanCtrlPgDn}},   {"CTRL-BREAK", {kBreakCode}},
   };
   return keys;
 }
 
+namespace {
+
 // Splits UTF-8 into code points; false on a malformed sequence.
 bool DecodeUtf8(std::string_view text, std::vector<char32_t>& out) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int extra = 0;
-    char32_t cp = 0;
-    char32_t min = 0;
-    if (lead < 0x80) {
-      cp = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      extra = 1, cp = lead & 0x1F, min = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      extra = 2, cp = lead & 0x0F, min = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      extra = 3, cp = lead & 0x07, min = 0x10000;
-    } else {
-      return false;
-    }
-    if (i + static_cast<std::size_t>(extra) >= text.size() && extra > 0) return false;
-    for (int k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-      if ((next & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    out.push_back(cp);
-    i += static_cast<std::size_t>(extra) + 1;
+  for (std::size_t i = 0; i < text.size();) {
+    const cp437::Utf8Sequence seq = cp437::ReadUtf8(text.substr(i));
+    if (!seq.Valid()) return false;
+    out.push_back(seq.cp);
+    i += seq.length;
   }
   return true;
 }
 
 // The buffer code of the key that types code point cp, or -1 if no key types it.
 int CharacterCode(char32_t cp) {
-  const int code = UnicodeToCp437(cp);
+  const int code = cp437::FromUnicode(cp);
   return code >= 1 && code <= 255 ? code : -1;  // 0 would read as the start of an extended key
 }
 

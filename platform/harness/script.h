@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ScriptLine {
@@ -22,6 +23,13 @@ std::optional<std::vector<ScriptLine>> ParseScript(const std::string& text, cons
                                                    std::string& error);
 // The codes a key name puts into the buffer (NAME of the `key` line), or empty if unknown.
 std::vector<int> KeyNameCodes(const std::string& name);
+// The named keys of the `key` line, each with its codes as in ScriptLine::keys; a
+// single character not named here is the key that types it.
+struct NamedKey {
+  std::string_view name;
+  std::vector<int> codes;
+};
+const std::vector<NamedKey>& NamedKeys();
 
 // Runs the lines at every look at the input from now on; shots and dumps go into shotsFolder.
 void StartScript(std::vector<ScriptLine> lines, std::string shotsFolder = ".");

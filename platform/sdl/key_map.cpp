@@ -1,6 +1,7 @@
 #include "platform/sdl/key_map.h"
 
-#include "platform/services/text_output.h"
+#include "platform/services/cp437.h"
+#include "platform/services/key_codes.h"
 
 namespace {
 
@@ -8,42 +9,33 @@ KeyAction Ordinary(std::uint8_t code) { return {KeyAction::Kind::Ordinary, code}
 KeyAction Extended(std::uint8_t scan) { return {KeyAction::Kind::Extended, scan}; }
 KeyAction Action(KeyAction::Kind kind) { return {kind, 0}; }
 
-// A cursor-block key: its scan code alone and with Ctrl (0: the PC keyboard
-// read gives nothing for that combination).
+// A key of the cursor block, its twin on the keypad, and its scan code alone
+// and with Ctrl (0: the PC keyboard read gives nothing for that combination).
 struct NavKey {
-  std::uint8_t plain;
-  std::uint8_t ctrl;
+  SDL_Keycode cursor, keypad;
+  std::uint8_t plain, ctrl;
+};
+constexpr NavKey kNavKeys[] = {
+    {SDLK_UP, SDLK_KP_8, kScanUp, 0},
+    {SDLK_DOWN, SDLK_KP_2, kScanDown, 0},
+    {SDLK_LEFT, SDLK_KP_4, kScanLeft, kScanCtrlLeft},
+    {SDLK_RIGHT, SDLK_KP_6, kScanRight, kScanCtrlRight},
+    {SDLK_PAGEUP, SDLK_KP_9, kScanPgUp, kScanCtrlPgUp},
+    {SDLK_PAGEDOWN, SDLK_KP_3, kScanPgDn, kScanCtrlPgDn},
+    {SDLK_HOME, SDLK_KP_7, kScanHome, kScanCtrlHome},
+    {SDLK_END, SDLK_KP_1, kScanEnd, kScanCtrlEnd},
+    {SDLK_INSERT, SDLK_KP_0, kScanIns, 0},
+    {SDLK_DELETE, SDLK_KP_PERIOD, kScanDel, 0},
 };
 
 // The cursor block, and the keypad when it is not typing digits.
 bool NavigationKey(SDL_Keycode sym, NavKey& key, bool& keypad) {
-  keypad = false;
-  switch (sym) {
-    case SDLK_UP: key = {72, 0}; return true;
-    case SDLK_DOWN: key = {80, 0}; return true;
-    case SDLK_LEFT: key = {75, 115}; return true;
-    case SDLK_RIGHT: key = {77, 116}; return true;
-    case SDLK_PAGEUP: key = {73, 132}; return true;
-    case SDLK_PAGEDOWN: key = {81, 118}; return true;
-    case SDLK_HOME: key = {71, 119}; return true;
-    case SDLK_END: key = {79, 117}; return true;
-    case SDLK_INSERT: key = {82, 0}; return true;
-    case SDLK_DELETE: key = {83, 0}; return true;
-    default: break;
-  }
-  keypad = true;
-  switch (sym) {
-    case SDLK_KP_8: key = {72, 0}; return true;
-    case SDLK_KP_2: key = {80, 0}; return true;
-    case SDLK_KP_4: key = {75, 115}; return true;
-    case SDLK_KP_6: key = {77, 116}; return true;
-    case SDLK_KP_9: key = {73, 132}; return true;
-    case SDLK_KP_3: key = {81, 118}; return true;
-    case SDLK_KP_7: key = {71, 119}; return true;
-    case SDLK_KP_1: key = {79, 117}; return true;
-    case SDLK_KP_0: key = {82, 0}; return true;
-    case SDLK_KP_PERIOD: key = {83, 0}; return true;
-    default: break;
+  for (const NavKey& nav : kNavKeys) {
+    if (sym == nav.cursor || sym == nav.keypad) {
+      key = nav;
+      keypad = sym == nav.keypad;
+      return true;
+    }
   }
   return false;
 }
@@ -65,19 +57,19 @@ KeyAction TranslateKeyDown(SDL_Keycode sym, std::uint16_t mod) {
 
   switch (sym) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Ordinary(ctrl ? 10 : 13);
-    case SDLK_ESCAPE: return Ordinary(27);
-    case SDLK_BACKSPACE: return Ordinary(ctrl ? 127 : 8);
-    case SDLK_TAB: return shift ? Extended(15) : Ordinary(9);
+    case SDLK_KP_ENTER: return Ordinary(ctrl ? kKeyCtrlEnter : kKeyEnter);
+    case SDLK_ESCAPE: return Ordinary(kKeyEscape);
+    case SDLK_BACKSPACE: return Ordinary(ctrl ? kKeyCtrlBackspace : kKeyBackspace);
+    case SDLK_TAB: return shift ? Extended(kScanShiftTab) : Ordinary(kKeyTab);
     default: break;
   }
 
   if (sym >= SDLK_F1 && sym <= SDLK_F10) {
     const auto n = static_cast<std::uint8_t>(sym - SDLK_F1);
-    if (alt) return Extended(static_cast<std::uint8_t>(104 + n));
-    if (ctrl) return Extended(static_cast<std::uint8_t>(94 + n));
-    if (shift) return Extended(static_cast<std::uint8_t>(84 + n));
-    return Extended(static_cast<std::uint8_t>(59 + n));
+    if (alt) return Extended(static_cast<std::uint8_t>(kScanAltF1 + n));
+    if (ctrl) return Extended(static_cast<std::uint8_t>(kScanCtrlF1 + n));
+    if (shift) return Extended(static_cast<std::uint8_t>(kScanShiftF1 + n));
+    return Extended(static_cast<std::uint8_t>(kScanF1 + n));
   }
 
   NavKey nav{};
@@ -95,12 +87,9 @@ KeyAction TranslateKeyDown(SDL_Keycode sym, std::uint16_t mod) {
   }
   // Left Alt with a letter or digit: 0 and the key's scan code, as the PC keyboard gives them.
   if (AltCombination(mod)) {
-    // Scan codes of the letters a to z on the PC keyboard.
-    static constexpr std::uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                                     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-    if (sym >= SDLK_a && sym <= SDLK_z) return Extended(kLetterScan[sym - SDLK_a]);
-    if (sym >= SDLK_1 && sym <= SDLK_9) return Extended(static_cast<std::uint8_t>(120 + (sym - SDLK_1)));
-    if (sym == SDLK_0) return Extended(129);
+    if (sym >= SDLK_a && sym <= SDLK_z) return Extended(kScanLetter[sym - SDLK_a]);
+    if (sym >= SDLK_1 && sym <= SDLK_9) return Extended(static_cast<std::uint8_t>(kScanAlt1 + (sym - SDLK_1)));
+    if (sym == SDLK_0) return Extended(kScanAlt0);
   }
   return {};
 }
@@ -111,42 +100,14 @@ bool AltCombination(std::uint16_t mod) {
 
 std::vector<std::uint8_t> TranslateText(std::string_view utf8) {
   std::vector<std::uint8_t> codes;
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    int length = 0;
-    char32_t cp = 0;
-    if (lead < 0x80) {
-      length = 1;
-      cp = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      length = 2;
-      cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3;
-      cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4;
-      cp = lead & 0x07;
-    } else {
-      ++i;  // a stray continuation byte or an invalid lead byte
+  for (std::size_t i = 0; i < utf8.size();) {
+    const cp437::Utf8Sequence seq = cp437::ReadUtf8(utf8.substr(i));
+    if (!seq.complete) {
+      ++i;  // a broken sequence loses its first byte; reading goes on at the next
       continue;
     }
-    bool valid = i + static_cast<std::size_t>(length) <= utf8.size();
-    for (int k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-      if ((next & 0xC0) != 0x80) {
-        valid = false;
-      } else {
-        cp = (cp << 6) | (next & 0x3F);
-      }
-    }
-    if (!valid) {
-      ++i;
-      continue;
-    }
-    i += static_cast<std::size_t>(length);
-    const int code = UnicodeToCp437(cp);
+    i += seq.length;
+    const int code = cp437::FromUnicode(seq.cp);
     if (code > 0 && code < 256) codes.push_back(static_cast<std::uint8_t>(code));
   }
   return codes;

@@ -7,13 +7,12 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/services/exit_codes.h"
 #include "platform/services/halt.h"
 
 namespace {
 
 constexpr std::size_t kUnit = 8;
-constexpr int kHeapOverflow = 203;
-constexpr int kInvalidPointer = 204;
 
 struct Block {
   void* memory;
@@ -124,14 +123,14 @@ void* GetMem(std::size_t size) {
     if (void* block = TryTake(units)) return block;
     int answer = Heap.handler != nullptr ? Heap.handler(size) : 0;
     if (answer == 1) return nullptr;
-    if (answer != 2) RunError(kHeapOverflow);
+    if (answer != 2) RunError(kRunErrorHeapOverflow);
   }
 }
 
 void FreeMem(void* block, std::size_t /*size*/) {
   if (block == nullptr) return;
   auto found = Heap.offsetOf.find(block);
-  if (found == Heap.offsetOf.end()) RunError(kInvalidPointer);
+  if (found == Heap.offsetOf.end()) RunError(kRunErrorInvalidPointer);
   FreeBlock(Heap.blocks.find(found->second));
 }
 

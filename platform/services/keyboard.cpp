@@ -7,6 +7,7 @@
 #include "platform/backend.h"
 #include "platform/services/input.h"
 #include "platform/services/clock.h"
+#include "platform/services/exit_codes.h"
 #include "platform/services/halt.h"
 
 namespace {
@@ -53,7 +54,7 @@ std::uint8_t ReadKey() {
     LookAtInput();
     if (BreakPending.exchange(false)) {
       EmptyBuffer();
-      Halt(255);
+      Halt(kExitBreak);
     }
     if (Keys.count > 0) return Take();
     Idle();

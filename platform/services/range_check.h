@@ -5,17 +5,18 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/services/exit_codes.h"
 #include "platform/services/halt.h"
 
 template <typename T, int Lo, int Hi>
 class CheckedArray {
  public:
   T& operator[](int i) {
-    if (i < Lo || i > Hi) RunError(201);
+    if (i < Lo || i > Hi) RunError(kRunErrorRange);
     return items_[static_cast<std::size_t>(i - Lo)];
   }
   const T& operator[](int i) const {
-    if (i < Lo || i > Hi) RunError(201);
+    if (i < Lo || i > Hi) RunError(kRunErrorRange);
     return items_[static_cast<std::size_t>(i - Lo)];
   }
   static constexpr int low() { return Lo; }
@@ -28,6 +29,6 @@ class CheckedArray {
 // Stores v into a variable of range Lo..Hi, or ends with 201.
 template <int Lo, int Hi>
 inline int CheckRange(long v) {
-  if (v < Lo || v > Hi) RunError(201);
+  if (v < Lo || v > Hi) RunError(kRunErrorRange);
   return static_cast<int>(v);
 }

@@ -13,8 +13,6 @@ void Write(std::string_view cp437);
 void WriteLn(std::string_view cp437 = {});  // ends the line (colour reset first on a terminal), flushes
 
 std::string Cp437ToUtf8(std::string_view cp437);
-// Returns the CP437 code for a Unicode code point, or -1 if it has none.
-int UnicodeToCp437(char32_t cp);
 
 // Where text goes (default: standard output, a terminal when isatty says so).
 // Tests capture it here; terminal = true makes the sink get the ANSI codes a terminal would.

@@ -69,18 +69,18 @@ struct StepCase {
 
 TEST_F(ChoiceTest, StepChoiceMovesWrapsAndConsumesOnlyItsKeys) {
   const StepCase cases[] = {
-      {"right from 1", 1, false, {Extended(kRight)}, 2, 0},
-      {"right from 2 wraps", 2, false, {Extended(kRight)}, 1, 0},
-      {"left from 1 wraps", 1, false, {Extended(kLeft)}, 2, 0},
-      {"left from 2", 2, false, {Extended(kLeft)}, 1, 0},
+      {"right from 1", 1, false, {Extended(kScanRight)}, 2, 0},
+      {"right from 2 wraps", 2, false, {Extended(kScanRight)}, 1, 0},
+      {"left from 1 wraps", 1, false, {Extended(kScanLeft)}, 2, 0},
+      {"left from 2", 2, false, {Extended(kScanLeft)}, 1, 0},
       {"capital M is Right", 1, false, {'M'}, 2, 0},
       {"capital K is Left", 2, false, {'K'}, 1, 0},
-      {"down in a vertical list", 1, true, {Extended(kDown)}, 2, 0},
-      {"up wraps in a vertical list", 1, true, {Extended(kUp)}, 2, 0},
-      {"down ignored across", 1, false, {Extended(kDown)}, 1, kDown},
-      {"right ignored down a list", 1, true, {Extended(kRight)}, 1, kRight},
+      {"down in a vertical list", 1, true, {Extended(kScanDown)}, 2, 0},
+      {"up wraps in a vertical list", 1, true, {Extended(kScanUp)}, 2, 0},
+      {"down ignored across", 1, false, {Extended(kScanDown)}, 1, kScanDown},
+      {"right ignored down a list", 1, true, {Extended(kScanRight)}, 1, kScanRight},
       {"ordinary key left over", 2, false, {'x'}, 2, 'x'},
-      {"enter left over", 2, false, {13}, 2, 13},
+      {"enter left over", 2, false, {kKeyEnter}, 2, kKeyEnter},
   };
   QuestionWindow(true);
   ChoiceSet = 999;
@@ -106,7 +106,7 @@ TEST_F(ChoiceTest, StepChoiceWithoutReadingStepsDownAndWithAGivenKeyLeavesTheKey
   EXPECT_EQ(Pixel(226 + 121, 147 + 17), 11u);  // "(N)ein" highlighted
 
   PushKey('x');
-  LastKey = kLeft;
+  LastKey = kScanLeft;
   StepChoice(3, 15, 8, 8, 11, true, true, false);
   EXPECT_EQ(ChoiceItem, 1);
   EXPECT_EQ(Pixel(226 + 9, 147 + 17), 11u);
@@ -116,7 +116,7 @@ TEST_F(ChoiceTest, StepChoiceWithoutReadingStepsDownAndWithAGivenKeyLeavesTheKey
 }
 
 TEST_F(ChoiceTest, QInEitherCaseAndPgDnAreTheEmergencyStop) {
-  for (int k : {int{'Q'}, int{'q'}, Extended(kPgDn)}) {
+  for (int k : {int{'Q'}, int{'q'}, Extended(kScanPgDn)}) {
     SCOPED_TRACE(k);
     Start(Adapter::EGA);
     QuestionWindow(true);
@@ -125,9 +125,9 @@ TEST_F(ChoiceTest, QInEitherCaseAndPgDnAreTheEmergencyStop) {
     PushKeys({k});
     EXPECT_EQ(HaltCode([] { StepChoice(3, 15, 8, 8, 11, true, false, false); }), 2);
   }
-  // A given key is tested the same way (the middle mouse button gives 81).
+  // A given key is tested the same way (the middle mouse button gives PgDn).
   Start(Adapter::EGA);
-  LastKey = 81;
+  LastKey = kScanPgDn;
   EXPECT_EQ(HaltCode([] { StepChoice(3, 15, 8, 8, 11, true, true, false); }), 2);
 }
 

@@ -21,6 +21,7 @@
 #include "platform/services/clock.h"
 #include "platform/graphics/graphics.h"
 #include "platform/services/halt.h"
+#include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
 #include "platform/harness/script.h"
 #include "screen/choice.h"
@@ -32,8 +33,6 @@
 #include "support/screen_fixture.h"
 
 namespace dialogs {
-
-constexpr std::uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kPgUp = 73, kPgDn = 81, kF1 = 59;
 
 // Types every byte of text as an ordinary key.
 inline void Type(std::string_view text) {

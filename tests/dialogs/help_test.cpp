@@ -21,13 +21,15 @@ struct PageCase {
 
 TEST_F(HelpTest, PagingWrapsBothWaysAndTheFirstEscapeEndsIt) {
   const PageCase cases[] = {
-      {"escape at once stays on page 1", {27}, 1},
-      {"pgdn", {Extended(kPgDn), 27}, 2},
-      {"pgup on page 1 shows page 4", {Extended(kPgUp), 27}, 4},
-      {"pgdn on page 4 shows page 1", {Extended(kPgDn), Extended(kPgDn), Extended(kPgDn), Extended(kPgDn), 27}, 1},
-      {"Q pages like PgDn", {'Q', 'Q', 27}, 3},
-      {"I pages like PgUp", {'I', 27}, 4},
-      {"other keys leave the page", {Extended(kPgDn), 'x', 'q', Extended(kDown), 13, 27}, 2},
+      {"escape at once stays on page 1", {kKeyEscape}, 1},
+      {"pgdn", {Extended(kScanPgDn), kKeyEscape}, 2},
+      {"pgup on page 1 shows page 4", {Extended(kScanPgUp), kKeyEscape}, 4},
+      {"pgdn on page 4 shows page 1",
+       {Extended(kScanPgDn), Extended(kScanPgDn), Extended(kScanPgDn), Extended(kScanPgDn), kKeyEscape},
+       1},
+      {"Q pages like PgDn", {'Q', 'Q', kKeyEscape}, 3},
+      {"I pages like PgUp", {'I', kKeyEscape}, 4},
+      {"other keys leave the page", {Extended(kScanPgDn), 'x', 'q', Extended(kScanDown), kKeyEnter, kKeyEscape}, 2},
   };
   for (const PageCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -57,7 +59,7 @@ TEST_F(HelpTest, PageChangeRedrawsTheBody) {
   }));
   const auto page1 = whiteInFirstLines();
   Start(Adapter::EGA);
-  Ext(kPgDn);
+  Ext(kScanPgDn);
   ASSERT_TRUE(WaitsForInput([] {
     HelpWindow(true);
     ShowHelp();
@@ -65,7 +67,7 @@ TEST_F(HelpTest, PageChangeRedrawsTheBody) {
   const auto page2 = whiteInFirstLines();
   EXPECT_NE(page1, page2);
   Start(Adapter::EGA);
-  PushKeys({Extended(kPgDn), Extended(kPgDn), Extended(kPgDn), Extended(kPgDn), Extended(kPgDn)});
+  PushKeys({Extended(kScanPgDn), Extended(kScanPgDn), Extended(kScanPgDn), Extended(kScanPgDn), Extended(kScanPgDn)});
   ASSERT_TRUE(WaitsForInput([] {
     HelpWindow(true);
     ShowHelp();
@@ -75,9 +77,9 @@ TEST_F(HelpTest, PageChangeRedrawsTheBody) {
 
 TEST_F(HelpTest, SecondKeyClosesTheHelpAndRestoresTheScreen) {
   const PageCase cases[] = {
-      {"two escapes", {27, 27}, 1},
-      {"any key closes after the first escape", {Extended(kPgDn), 27, 'x'}, 2},
-      {"the last waiting key counts", {27, 'Q', 'x'}, 1},
+      {"two escapes", {kKeyEscape, kKeyEscape}, 1},
+      {"any key closes after the first escape", {Extended(kScanPgDn), kKeyEscape, 'x'}, 2},
+      {"the last waiting key counts", {kKeyEscape, 'Q', 'x'}, 1},
   };
   for (const PageCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,8 +99,8 @@ TEST_F(HelpTest, SecondKeyClosesTheHelpAndRestoresTheScreen) {
 
 TEST_F(HelpTest, QOrPgDnAfterTheFirstEscapeIsTheEmergencyStop) {
   for (const std::vector<int>& keys :
-       {std::vector<int>{27, 'Q'}, std::vector<int>{27, 'q'}, std::vector<int>{27, Extended(kPgDn)},
-        std::vector<int>{27, 'x', 'Q'}}) {
+       {std::vector<int>{kKeyEscape, 'Q'}, std::vector<int>{kKeyEscape, 'q'},
+        std::vector<int>{kKeyEscape, Extended(kScanPgDn)}, std::vector<int>{kKeyEscape, 'x', 'Q'}}) {
     Start(Adapter::EGA);
     PushKeys(keys);
     EXPECT_EQ(HaltCode([] { HelpScreen(); }), 2);
@@ -108,7 +110,7 @@ TEST_F(HelpTest, QOrPgDnAfterTheFirstEscapeIsTheEmergencyStop) {
 TEST_F(HelpTest, LeftClickClosesTheHelpAfterTheFirstEscape) {
   MouseOn = true;
   const auto before = Screen();
-  PushKey(27);
+  PushKey(kKeyEscape);
   WithScript("wait 20\nmouse click left\nwait 5\n", [] { HelpScreen(); });
   EXPECT_EQ(MouseKey, 0);
   EXPECT_EQ(SavedImage[0].block, nullptr);

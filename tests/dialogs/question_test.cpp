@@ -14,18 +14,18 @@ struct AnswerCase {
 
 TEST_F(QuestionTest, KeysAnswerTheQuestion) {
   const AnswerCase cases[] = {
-      {"enter at once is no", {13}, false, false},
-      {"right then enter is yes", {Extended(kRight), 13}, true, false},
-      {"right twice then enter is no", {Extended(kRight), Extended(kRight), 13}, false, false},
-      {"left moves to yes", {Extended(kLeft), 13}, true, false},
-      {"capital M moves like Right", {'M', 13}, true, false},
-      {"escape is no and asks again", {27}, false, true},
+      {"enter at once is no", {kKeyEnter}, false, false},
+      {"right then enter is yes", {Extended(kScanRight), kKeyEnter}, true, false},
+      {"right twice then enter is no", {Extended(kScanRight), Extended(kScanRight), kKeyEnter}, false, false},
+      {"left moves to yes", {Extended(kScanLeft), kKeyEnter}, true, false},
+      {"capital M moves like Right", {'M', kKeyEnter}, true, false},
+      {"escape is no and asks again", {kKeyEscape}, false, true},
       {"J", {'J'}, true, false},
       {"j", {'j'}, true, false},
       {"N", {'N'}, false, false},
       {"n", {'n'}, false, false},
-      {"other keys do nothing", {'x', Extended(kDown), Extended(kF1), ' ', 'j'}, true, false},
-      {"n wins over the highlight", {Extended(kRight), 'n'}, false, false},
+      {"other keys do nothing", {'x', Extended(kScanDown), Extended(kScanF1), ' ', 'j'}, true, false},
+      {"n wins over the highlight", {Extended(kScanRight), 'n'}, false, false},
   };
   for (const AnswerCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -47,7 +47,7 @@ TEST_F(QuestionTest, BoxLeavesTheSurroundingStateAsItWas) {
   MouseStepX = 1;
   setcolor(4);
   setviewport(10, 10, 100, 100, true);
-  PushKey(13);
+  PushKey(kKeyEnter);
   bool answer = true;
   AskYesNo("     Mit Sound ?", answer);
   EXPECT_EQ(ChoiceSet, 2);
@@ -81,7 +81,7 @@ TEST_F(QuestionTest, BoxShowsItsTextsWithNeinPreselected) {
   EXPECT_GT(white, 50);  // the prompt
 
   Start(Adapter::EGA);
-  Ext(kRight);
+  Ext(kScanRight);
   ASSERT_TRUE(WaitsForInput([&] { AskYesNo("Haben Sie eine Maus ?", answer); }));
   EXPECT_EQ(Pixel(226 + 9, 147 + 17), 11u);
   EXPECT_EQ(Pixel(226 + 121, 147 + 17), 8u);
@@ -134,10 +134,10 @@ TEST_F(QuestionTest, MiddleMouseButtonIsTheEmergencyStop) {
 }
 
 TEST_F(QuestionTest, QAndPgDnStopTheProgramFromTheBox) {
-  for (int k : {int{'Q'}, int{'q'}, Extended(kPgDn)}) {
+  for (int k : {int{'Q'}, int{'q'}, Extended(kScanPgDn)}) {
     SCOPED_TRACE(k);
     Start(Adapter::EGA);
-    PushKeys({Extended(kRight), k});
+    PushKeys({Extended(kScanRight), k});
     bool answer = false;
     EXPECT_EQ(HaltCode([&] { AskYesNo("  Ein neues Spiel ? ", answer); }), 2);
   }

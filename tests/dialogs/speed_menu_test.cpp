@@ -28,8 +28,8 @@ TEST_F(SpeedMenuTest, EnterAppliesAllFourValuesOfTheHighlightedLine) {
   for (int line = 1; line <= 8; ++line) {
     SCOPED_TRACE(line);
     const auto before = Screen();
-    for (int i = 1; i < line; ++i) Ext(kDown);
-    PushKey(13);
+    for (int i = 1; i < line; ++i) Ext(kScanDown);
+    PushKey(kKeyEnter);
     ChooseBallSpeed();
     ExpectLine(line);
     EXPECT_FALSE(AskAgain);
@@ -49,25 +49,27 @@ struct MoveCase {
 
 TEST_F(SpeedMenuTest, HighlightMovesAndWraps) {
   const MoveCase cases[] = {
-      {"up from line 1 wraps to 8", {Extended(kUp)}, 8},
-      {"down from line 8 wraps to 1", {Extended(kDown), Extended(kDown), Extended(kDown), Extended(kDown), Extended(kDown),
-                                       Extended(kDown), Extended(kDown), Extended(kDown)}, 1},
+      {"up from line 1 wraps to 8", {Extended(kScanUp)}, 8},
+      {"down from line 8 wraps to 1",
+       {Extended(kScanDown), Extended(kScanDown), Extended(kScanDown), Extended(kScanDown), Extended(kScanDown),
+        Extended(kScanDown), Extended(kScanDown), Extended(kScanDown)},
+       1},
       {"capital P is Down", {'P', 'P', 'P'}, 4},
       {"capital H is Up", {'H', 'H'}, 7},
       {"lower-case p and h do nothing", {'p', 'h'}, 1},
-      {"other keys do nothing", {'x', Extended(kLeft), Extended(kRight), Extended(kF1), ' '}, 1},
+      {"other keys do nothing", {'x', Extended(kScanLeft), Extended(kScanRight), Extended(kScanF1), ' '}, 1},
   };
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(c.name);
     PushKeys(c.keys);
-    PushKey(13);
+    PushKey(kKeyEnter);
     ChooseBallSpeed();
     ExpectLine(c.line);
   }
 }
 
 TEST_F(SpeedMenuTest, HighlightIsDrawnInTheMenu) {
-  Ext(kDown);
+  Ext(kScanDown);
   ASSERT_TRUE(WaitsForInput([] { ChooseBallSpeed(); }));
   // Drawing area of the speed window starts at screen 66,60; line i spans y FixedGridY(2i + 5)..(2i + 7).
   EXPECT_EQ(Pixel(66 + 17, 60 + 40), 3u);   // line 1 plain again
@@ -82,11 +84,11 @@ TEST_F(SpeedMenuTest, ZLeavesWithoutApplyingALine) {
     SCOPED_TRACE(z);
     Start(Adapter::EGA);
     // A game played at "  1 %"...
-    for (int i = 1; i < 8; ++i) Ext(kDown);
-    PushKey(13);
+    for (int i = 1; i < 8; ++i) Ext(kScanDown);
+    PushKey(kKeyEnter);
     ChooseBallSpeed();
     // ...then z with another line highlighted: no delay, the rest stays.
-    Ext(kDown);
+    Ext(kScanDown);
     PushKey(static_cast<std::uint8_t>(z));
     ChooseBallSpeed();
     EXPECT_EQ(BallDelay, 0);
@@ -104,13 +106,13 @@ TEST_F(SpeedMenuTest, ZInTheFirstMenuOfARunLeavesTheValuesOfLineOne) {
 }
 
 TEST_F(SpeedMenuTest, EscapeAsksAgainAndTheNextMenuStartsAtLineOne) {
-  for (int i = 1; i < 4; ++i) Ext(kDown);
-  PushKey(13);
+  for (int i = 1; i < 4; ++i) Ext(kScanDown);
+  PushKey(kKeyEnter);
   ChooseBallSpeed();  // " 16 %"
   const auto before = Screen();
-  Ext(kDown);
-  Ext(kDown);
-  PushKey(27);
+  Ext(kScanDown);
+  Ext(kScanDown);
+  PushKey(kKeyEscape);
   ChooseBallSpeed();
   EXPECT_TRUE(AskAgain);
   EXPECT_EQ(BallDelay, 0);
@@ -118,17 +120,17 @@ TEST_F(SpeedMenuTest, EscapeAsksAgainAndTheNextMenuStartsAtLineOne) {
   EXPECT_DOUBLE_EQ(SpeedLevel, 4.0);
   EXPECT_TRUE(Screen() == before);
 
-  PushKey(13);
+  PushKey(kKeyEnter);
   ChooseBallSpeed();
   EXPECT_FALSE(AskAgain);
   ExpectLine(1);
 }
 
 TEST_F(SpeedMenuTest, QAndPgDnStopTheProgram) {
-  for (int k : {int{'Q'}, int{'q'}, Extended(kPgDn)}) {
+  for (int k : {int{'Q'}, int{'q'}, Extended(kScanPgDn)}) {
     SCOPED_TRACE(k);
     Start(Adapter::EGA);
-    Ext(kDown);
+    Ext(kScanDown);
     PushKeys({k});
     EXPECT_EQ(HaltCode([] { ChooseBallSpeed(); }), 2);
   }

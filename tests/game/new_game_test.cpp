@@ -4,12 +4,11 @@
 #include "game/new_game.h"
 #include "game/playfield.h"
 #include "game_fixture.h"
+#include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
 #include "screen/question.h"
 
 namespace {
-
-constexpr std::uint8_t kEnter = 13, kEscape = 27, kDown = 80;
 
 class NewGameTest : public ::testing::Test {
  protected:
@@ -34,7 +33,7 @@ TEST_F(NewGameTest, ResetsTheRecordsAndDrawsAFreshGame) {
   Stars[4].active = 1;
   Paddle.shown = true;  // marked shown, but the new screen has no paddle yet
   FallSpeed = 99.0;
-  PushKey(kEnter);  // "100 %"
+  PushKey(kKeyEnter);  // "100 %"
   NewGame();
 
   EXPECT_EQ(Score, 0);
@@ -76,9 +75,9 @@ TEST_F(NewGameTest, ResetsTheRecordsAndDrawsAFreshGame) {
 
 TEST_F(NewGameTest, EscapeShowsTheMenuAgainBeforeAnythingIsReset) {
   Score = 50;
-  PushKey(kEscape);
-  PushExtendedKey(kDown);
-  PushKey(kEnter);  // " 60 %"
+  PushKey(kKeyEscape);
+  PushExtendedKey(kScanDown);
+  PushKey(kKeyEnter);  // " 60 %"
   NewGame();
   EXPECT_FALSE(AskAgain);
   EXPECT_EQ(BallDelay, 1);

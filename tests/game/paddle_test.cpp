@@ -3,6 +3,7 @@
 
 #include "game/paddle.h"
 #include "game_fixture.h"
+#include "platform/services/key_codes.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST_F(PaddleTest, KeyboardStepsStayInsideTheMovementArea) {
     Paddle.shown = false;
     Paddle.x = static_cast<std::int16_t>(c.x);
     Paddle.y = static_cast<std::int16_t>(c.y);
-    PendingKey = 80;
+    PendingKey = kScanDown;
     StepPaddle();
     EXPECT_EQ(Paddle.x, c.expectX);
     EXPECT_EQ(Paddle.y, c.expectY);

@@ -1,10 +1,14 @@
 // Reading scripts: key names, typed text, every command and the error messages.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/harness/script.h"
+#include "platform/services/key_codes.h"
 
 namespace {
 
@@ -18,22 +22,39 @@ std::vector<ScriptLine> Parse(const std::string& text) {
   return lines ? *lines : std::vector<ScriptLine>{};
 }
 
-TEST(ScriptKeyNames, EveryNameGivesTheCodesTheKeyboardWouldBuffer) {
+// The names a script may use, with the key each stands for.
+TEST(ScriptKeyNames, EachNameIsItsKeyAndThereAreNoOthers) {
+  const std::map<std::string, Codes> expected = [] {
+    std::map<std::string, Codes> keys;
+    const std::pair<const char*, std::uint8_t> ordinary[] = {
+        {"RET", kKeyEnter}, {"ESC", kKeyEscape}, {"SPACE", kKeySpace}, {"BS", kKeyBackspace}, {"TAB", kKeyTab}};
+    for (const auto& [name, code] : ordinary) keys[name] = {code};
+    const std::pair<const char*, std::uint8_t> extended[] = {
+        {"UP", kScanUp},                {"DOWN", kScanDown},            {"LEFT", kScanLeft},            {"RIGHT", kScanRight},
+        {"PGUP", kScanPgUp},            {"PGDN", kScanPgDn},            {"HOME", kScanHome},            {"END", kScanEnd},
+        {"INS", kScanIns},              {"DEL", kScanDel},              {"CTRL-LEFT", kScanCtrlLeft},   {"CTRL-RIGHT", kScanCtrlRight},
+        {"CTRL-HOME", kScanCtrlHome},   {"CTRL-END", kScanCtrlEnd},     {"CTRL-PGUP", kScanCtrlPgUp},   {"CTRL-PGDN", kScanCtrlPgDn}};
+    for (const auto& [name, scan] : extended) keys[name] = {0, scan};
+    for (int n = 1; n <= 10; ++n) keys["F" + std::to_string(n)] = {0, kScanF1 + n - 1};
+    keys["CTRL-BREAK"] = {-1};
+    return keys;
+  }();
+
+  std::map<std::string, Codes> named;
+  for (const NamedKey& key : NamedKeys()) {
+    EXPECT_TRUE(named.emplace(std::string(key.name), key.codes).second) << key.name << " twice";
+    EXPECT_EQ(KeyNameCodes(std::string(key.name)), key.codes) << key.name;
+  }
+  EXPECT_EQ(named, expected);
+}
+
+TEST(ScriptKeyNames, ASingleCharacterIsTheKeyThatTypesItInCodePage437) {
   const struct {
     const char* name;
     Codes codes;
   } cases[] = {
-      {"RET", {13}},           {"ESC", {27}},           {"SPACE", {32}},          {"BS", {8}},
-      {"TAB", {9}},            {"F1", {0, 59}},         {"F2", {0, 60}},          {"F3", {0, 61}},
-      {"F4", {0, 62}},         {"F5", {0, 63}},         {"F6", {0, 64}},          {"F7", {0, 65}},
-      {"F8", {0, 66}},         {"F9", {0, 67}},         {"F10", {0, 68}},         {"UP", {0, 72}},
-      {"DOWN", {0, 80}},       {"LEFT", {0, 75}},       {"RIGHT", {0, 77}},       {"PGUP", {0, 73}},
-      {"PGDN", {0, 81}},       {"HOME", {0, 71}},       {"END", {0, 79}},         {"INS", {0, 82}},
-      {"DEL", {0, 83}},        {"CTRL-LEFT", {0, 115}}, {"CTRL-RIGHT", {0, 116}}, {"CTRL-HOME", {0, 119}},
-      {"CTRL-END", {0, 117}},  {"CTRL-PGUP", {0, 132}}, {"CTRL-PGDN", {0, 118}},  {"CTRL-BREAK", {-1}},
-      // A single character is the key that types it, as its code page 437 code.
-      {"a", {97}},             {"Q", {81}},             {";", {59}},              {"#", {35}},
-      {"\xC3\xA4", {0x84}},    {"\xC3\x9C", {0x9A}},    {"\xC3\x9F", {0xE1}},     {"\xC3\xB6", {0x94}},
+      {"a", {97}},          {"Q", {81}},          {";", {59}},          {"#", {35}},
+      {"\xC3\xA4", {0x84}}, {"\xC3\x9C", {0x9A}}, {"\xC3\x9F", {0xE1}}, {"\xC3\xB6", {0x94}},
   };
   for (const auto& c : cases) EXPECT_EQ(KeyNameCodes(c.name), c.codes) << c.name;
 }
@@ -63,7 +84,7 @@ TEST(ScriptParse, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
   EXPECT_EQ(lines[0].ms, 250);
   EXPECT_EQ(lines[0].lineNumber, 3);
   EXPECT_EQ(lines[1].kind, Kind::Keys);
-  EXPECT_EQ(lines[1].keys, (std::vector<Codes>{{13}, {0, 59}, {120}}));
+  EXPECT_EQ(lines[1].keys, (std::vector<Codes>{{kKeyEnter}, {0, kScanF1}, {'x'}}));
   EXPECT_EQ(lines[2].kind, Kind::Type);
   EXPECT_EQ(lines[2].keys, (std::vector<Codes>{{97}, {98}}));
   EXPECT_EQ(lines[2].lineNumber, 7);

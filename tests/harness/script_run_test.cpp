@@ -7,6 +7,7 @@
 #include "platform/graphics/fonts.h"
 #include "platform/graphics/graphics.h"
 #include "platform/services/halt.h"
+#include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/mouse_driver.h"
 #include "platform/harness/png.h"
@@ -37,7 +38,7 @@ using ScriptRun = HarnessTest;
 TEST_F(ScriptRun, KeyAndTypeLinesPushTheirCodesInOrder) {
   Start("key a RET F1 CTRL-PGUP\ntype \xC3\xA4 x\n");
   RunScript(0);
-  EXPECT_EQ(TakeKeys(), (std::vector<int>{'a', 13, 0, 59, 0, 132, 0x84, ' ', 'x'}));
+  EXPECT_EQ(TakeKeys(), (std::vector<int>{'a', kKeyEnter, 0, kScanF1, 0, kScanCtrlPgUp, 0x84, ' ', 'x'}));
 }
 
 TEST_F(ScriptRun, WaitHoldsBackTheLinesAfterItFromWhenItRan) {

@@ -11,6 +11,7 @@
 #include "platform/services/clock.h"
 #include "platform/graphics/graphics.h"
 #include "platform/services/halt.h"
+#include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/mouse_driver.h"
 #include "platform/harness/script.h"
@@ -121,10 +122,10 @@ TEST_F(MouseTest, MovementNeedsMoreThanTheThreshold) {
     std::uint8_t key;  // 0: no event
   };
   const Case cases[] = {
-      {1, 1, 0, 0},    {1, 2, 0, 77},   {1, -1, 0, 0},   {1, -2, 0, 75},
-      {1, 0, 1, 0},    {1, 0, 2, 80},   {1, 0, -1, 0},   {1, 0, -2, 72},
-      {50, 50, 0, 0},  {50, 51, 0, 77}, {50, -51, 0, 75}, {50, 0, 50, 0},
-      {50, 0, 51, 80}, {50, 0, -50, 0}, {50, 0, -51, 72},
+      {1, 1, 0, 0},           {1, 2, 0, kScanRight},   {1, -1, 0, 0},          {1, -2, 0, kScanLeft},
+      {1, 0, 1, 0},           {1, 0, 2, kScanDown},    {1, 0, -1, 0},          {1, 0, -2, kScanUp},
+      {50, 50, 0, 0},         {50, 51, 0, kScanRight}, {50, -51, 0, kScanLeft}, {50, 0, 50, 0},
+      {50, 0, 51, kScanDown}, {50, 0, -50, 0},         {50, 0, -51, kScanUp},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "step " << c.step << " move " << c.dx << "," << c.dy);
@@ -155,7 +156,8 @@ TEST_F(MouseTest, MovementTestsRunInOrderAgainstTheReferenceTheyLeave) {
     int dx, dy;
     std::uint8_t key;
   };
-  const Case cases[] = {{5, 5, 77}, {5, -5, 77}, {-5, 5, 75}, {-5, -5, 75}, {0, 5, 80}, {0, -5, 72}};
+  const Case cases[] = {{5, 5, kScanRight}, {5, -5, kScanRight}, {-5, 5, kScanLeft},
+                        {-5, -5, kScanLeft}, {0, 5, kScanDown},   {0, -5, kScanUp}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
     ResetMouseState();
@@ -177,7 +179,7 @@ TEST_F(MouseTest, PointerPastTheRightEdgeGivesRightAndIsPutBack) {
   MouseLastY = 200;
   MousePoll();
   EXPECT_TRUE(MouseEvent);
-  EXPECT_EQ(MouseKey, 77);
+  EXPECT_EQ(MouseKey, kScanRight);
   EXPECT_EQ(MouseX, 577);
   EXPECT_EQ(MouseLastX, 577);
   EXPECT_EQ(DriverPointer(), std::make_pair(577, 200));
@@ -188,7 +190,7 @@ TEST_F(MouseTest, SingleButtonsGiveTheirCodesAndKeepTheirState) {
     int bit;
     std::uint8_t key;
   };
-  const Case cases[] = {{0, 13}, {1, 73}, {2, 81}};
+  const Case cases[] = {{0, kKeyEnter}, {1, kScanPgUp}, {2, kScanPgDn}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "button bit " << c.bit);
     ResetMouseState();
@@ -217,7 +219,7 @@ TEST_F(MouseTest, AMovementIgnoresTheButtonsOfTheSamePoll) {
   MouseDriverMove(10, 0);
   MousePoll();  // would hold forever if the button were looked at
   EXPECT_TRUE(MouseEvent);
-  EXPECT_EQ(MouseKey, 77);
+  EXPECT_EQ(MouseKey, kScanRight);
   EXPECT_EQ(MouseButtons, 0u);
 }
 
@@ -238,7 +240,7 @@ TEST_F(MouseTest, AHeldButtonKeepsThePollUntilItsStateChanges) {
     MousePoll();
     EXPECT_GE(RunMilliseconds() - start, 40.0);  // each pass of the hold waits a moment
     EXPECT_TRUE(MouseEvent);
-    EXPECT_EQ(MouseKey, 13);
+    EXPECT_EQ(MouseKey, kKeyEnter);
     EXPECT_EQ(MouseButtons, c.buttons);
     // The reference follows the pointer moved during the hold.
     EXPECT_EQ(MouseLastX, 403);
@@ -255,7 +257,7 @@ TEST_F(MouseTest, AWaitingKeyLeavesMouseEventFalse) {
   MouseDriverMove(10, 0);
   MousePoll();
   EXPECT_FALSE(MouseEvent);
-  EXPECT_EQ(MouseKey, 77);  // the code stays for whoever looks
+  EXPECT_EQ(MouseKey, kScanRight);  // the code stays for whoever looks
   EXPECT_TRUE(KeyPressed());
 }
 
@@ -309,7 +311,7 @@ TEST_F(MouseTest, SwitchingTheMouseBackOnDoesNotResetTheDriver) {
   MousePoll();
   EXPECT_EQ(MouseX, 407);
   EXPECT_EQ(MouseY, 197);
-  EXPECT_EQ(MouseKey, 77);
+  EXPECT_EQ(MouseKey, kScanRight);
 
   // A driver that MouseInit found missing stays switched off, without a call.
   ResetMouseState();

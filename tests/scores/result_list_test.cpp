@@ -179,26 +179,26 @@ TEST_F(ResultListTest, ListShowsRanksNamesDatesAndScoresInTheirColours) {
   EXPECT_TRUE(WaitsForInput([] { ShowResultList(); }));
 
   // The two rules, clipped at the drawing area's right edge.
-  EXPECT_EQ(AreaPixel(2, 23), kYellow);
-  EXPECT_EQ(AreaPixel(200, 151), kYellow);
-  EXPECT_EQ(AreaPixel(1, 23), kBrown);
-  EXPECT_EQ(AreaPixel(357, 23), kBrown);  // the gap between the two frames
+  EXPECT_EQ(AreaPixel(2, 23), Yellow);
+  EXPECT_EQ(AreaPixel(200, 151), Yellow);
+  EXPECT_EQ(AreaPixel(1, 23), Brown);
+  EXPECT_EQ(AreaPixel(357, 23), Brown);  // the gap between the two frames
   // Title and prompt.
-  EXPECT_GT(CountColour(56, 7, 56 + 27 * 8, 15, kYellow), 0);
-  EXPECT_GT(CountColour(16, 159, 16 + 27 * 8, 167, kYellow), 0);
+  EXPECT_GT(CountColour(56, 7, 56 + 27 * 8, 15, Yellow), 0);
+  EXPECT_GT(CountColour(16, 159, 16 + 27 * 8, 167, Yellow), 0);
 
   // Rank 1 (y 35) is the new entry (x 0 and 356 are the window's inner frame), yellow; rank 2 (y 46) light cyan.
-  EXPECT_GT(CountColour(16, 31, 31, 39, kYellow), 0);        // " 1"
-  EXPECT_GT(CountColour(40, 31, 40 + 4 * 8, 39, kYellow), 0);  // "ANNA"
-  EXPECT_GT(CountColour(144, 31, 223, 39, kYellow), 0);      // the date
-  EXPECT_EQ(CountColour(1, 31, 355, 39, kLightCyan), 0);
+  EXPECT_GT(CountColour(16, 31, 31, 39, Yellow), 0);        // " 1"
+  EXPECT_GT(CountColour(40, 31, 40 + 4 * 8, 39, Yellow), 0);  // "ANNA"
+  EXPECT_GT(CountColour(144, 31, 223, 39, Yellow), 0);      // the date
+  EXPECT_EQ(CountColour(1, 31, 355, 39, LightCyan), 0);
   // The score is right-aligned in ten characters: "       120".
-  EXPECT_EQ(CountColour(256, 31, 311, 39, kYellow), 0);
-  EXPECT_GT(CountColour(312, 31, 335, 39, kYellow), 0);
-  EXPECT_GT(CountColour(16, 42, 31, 50, kLightCyan), 0);     // " 2"
-  EXPECT_GT(CountColour(328, 42, 335, 50, kLightCyan), 0);   // its score 0
-  EXPECT_EQ(CountColour(1, 42, 327, 50, kYellow), 0);
-  EXPECT_GT(CountColour(16, 136, 31, 144, kLightCyan), 0);   // "10" at y 140
+  EXPECT_EQ(CountColour(256, 31, 311, 39, Yellow), 0);
+  EXPECT_GT(CountColour(312, 31, 335, 39, Yellow), 0);
+  EXPECT_GT(CountColour(16, 42, 31, 50, LightCyan), 0);     // " 2"
+  EXPECT_GT(CountColour(328, 42, 335, 50, LightCyan), 0);   // its score 0
+  EXPECT_EQ(CountColour(1, 42, 327, 50, Yellow), 0);
+  EXPECT_GT(CountColour(16, 136, 31, 144, LightCyan), 0);   // "10" at y 140
 
   PushKey(' ');
   ShowResultList();
@@ -245,14 +245,14 @@ TEST_F(ResultListTest, ListScreenIsExactlyItsRulesAndTexts) {
   // The same screen drawn from the pixel positions of the list.
   ScoreWindow(true);
   settextjustify(LeftText, CenterText);
-  setcolor(kYellow);
+  setcolor(Yellow);
   line(2, 23, 358, 23);
   line(2, 151, 358, 151);
   outtextxy(56, 11, "PRALLINO - High-Score Liste");
   outtextxy(16, 163, "weiter mit Tastendruck ....");
   const int ys[10] = {35, 46, 58, 70, 81, 93, 105, 116, 128, 140};
   for (int r = 0; r < 10; ++r) {
-    setcolor(rows[r].isNew == 1 ? kYellow : kLightCyan);
+    setcolor(rows[r].isNew == 1 ? Yellow : LightCyan);
     outtextxy(16, ys[r], rows[r].rank);
     outtextxy(40, ys[r], rows[r].name);
     outtextxy(144, ys[r], rows[r].date);
@@ -268,8 +268,8 @@ TEST_F(ResultListTest, QOnTheListIsTheEmergencyStop) {
     int halt;  // -1: the list returns
   };
   const Case cases[] = {
-      {{'x'}, -1}, {{'Q'}, 2}, {{'q'}, 2}, {{0, 81}, 2},  // PgDn's scan code is 'Q'
-      {{'Q', 'x'}, -1}, {{'x', 'q'}, 2}, {{0, 72}, -1},
+      {{'x'}, -1}, {{'Q'}, 2}, {{'q'}, 2}, {{0, kScanPgDn}, 2},  // PgDn's scan code is 'Q'
+      {{'Q', 'x'}, -1}, {{'x', 'q'}, 2}, {{0, kScanUp}, -1},
   };
   ResetResults();
   for (const Case& c : cases) {

@@ -104,18 +104,18 @@ TEST_F(ResultFileTest, UnreadableFilesGiveTheReadErrorAndAnEmptyTable) {
 
     EXPECT_TRUE(WaitsForInput([] { LoadResults(); }));
     // The message and the prompt, in the window's yellow.
-    EXPECT_GT(CountColour(8, 25, 8 + 34 * 8, 33, kYellow), 0);
-    EXPECT_GT(CountColour(8, 153, 8 + 22 * 8, 161, kYellow), 0);
+    EXPECT_GT(CountColour(8, 25, 8 + 34 * 8, 33, Yellow), 0);
+    EXPECT_GT(CountColour(8, 153, 8 + 22 * 8, 161, Yellow), 0);
     EXPECT_FALSE(ResultsLoaded);
 
     PushKey(' ');
     LoadResults();
     EXPECT_FALSE(KeyPressed());
-    EXPECT_EQ(LastKey, 27);
+    EXPECT_EQ(LastKey, kKeyEscape);
     EXPECT_TRUE(ResultsLoaded);
     EXPECT_EQ(TableBytes(), EmptyTableBytes());
     // No trace of the texts is left.
-    EXPECT_EQ(CountColour(8, 5, 352, 169, kBrown), (352 - 8 + 1) * (169 - 5 + 1));
+    EXPECT_EQ(CountColour(8, 5, 352, 169, Brown), (352 - 8 + 1) * (169 - 5 + 1));
     EXPECT_EQ(ReadBytes("PRALLINO.RES"), fileBefore);  // reading never changes the file
     ScoreWindow(false);
   }
@@ -123,7 +123,7 @@ TEST_F(ResultFileTest, UnreadableFilesGiveTheReadErrorAndAnEmptyTable) {
 }
 
 TEST_F(ResultFileTest, QOnTheReadErrorIsTheEmergencyStopAndLeavesTheTableUnloaded) {
-  const std::vector<std::vector<std::uint8_t>> keys = {{'Q'}, {'q'}, {0, 81}, {'x', 'Q'}};
+  const std::vector<std::vector<std::uint8_t>> keys = {{'Q'}, {'q'}, {0, kScanPgDn}, {'x', 'Q'}};
   for (const auto& k : keys) {
     SCOPED_TRACE(testing::Message() << "first key " << int(k[0]));
     StartHeadlessScreen(Adapter::EGA);
@@ -149,7 +149,7 @@ TEST_F(ResultFileTest, ErrorScreenIsExactlyItsMessageAndPrompt) {
 
     ScoreWindow(true);
     settextjustify(LeftText, CenterText);
-    setcolor(kYellow);
+    setcolor(Yellow);
     outtextxy(8, 29, message);
     outtextxy(8, 157, "dr\x81" "cken Sie eine Taste");
     EXPECT_TRUE(ScreenPixels() == shown);
@@ -163,7 +163,7 @@ TEST_F(ResultFileTest, OfSeveralWaitingKeysTheLastCounts) {
   ScoreWindow(true);
   Type("Qx");
   EXPECT_EQ(HaltCode([] { ShowFileError(ReadErrorMessage); }), -1);
-  EXPECT_EQ(LastKey, 27);
+  EXPECT_EQ(LastKey, kKeyEscape);
   EXPECT_FALSE(KeyPressed());
 }
 
@@ -211,12 +211,12 @@ TEST_F(ResultFileTest, SaveErrorsLeaveTheOldFileAndTheTable) {
     c.prepare();
 
     EXPECT_TRUE(WaitsForInput([] { SaveResults(); }));
-    EXPECT_GT(CountColour(8, 25, 8 + 38 * 8, 33, kYellow), 0);
+    EXPECT_GT(CountColour(8, 25, 8 + 38 * 8, 33, Yellow), 0);
     PushKey(' ');
     SaveResults();
     EXPECT_FALSE(KeyPressed());
-    EXPECT_EQ(LastKey, 27);
-    EXPECT_EQ(CountColour(8, 5, 352, 169, kBrown), (352 - 8 + 1) * (169 - 5 + 1));
+    EXPECT_EQ(LastKey, kKeyEscape);
+    EXPECT_EQ(CountColour(8, 5, 352, 169, Brown), (352 - 8 + 1) * (169 - 5 + 1));
     EXPECT_FALSE(WriteResultFile());
     EXPECT_EQ(TableBytes(), table);
 

@@ -24,8 +24,10 @@
 #include "game/name_entry.h"
 #include "records/records.h"
 #include "screen/mouse.h"
+#include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
 #include "platform/services/halt.h"
+#include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
 #include "platform/harness/script.h"
 #include "platform/services/typed_file.h"
@@ -42,7 +44,6 @@ namespace scores {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::uint8_t kBrown = 6, kLightCyan = 11, kYellow = 14;
 // The drawing area of the open score window starts here on the screen.
 constexpr int kAreaLeft = 122, kAreaTop = 165;
 

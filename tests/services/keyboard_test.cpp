@@ -4,6 +4,7 @@
 
 #include "platform/services/clock.h"
 #include "platform/services/halt.h"
+#include "platform/services/key_codes.h"
 #include "platform/harness/script.h"
 #include "platform/services/input.h"
 #include "services/services_fixture.h"
@@ -13,20 +14,20 @@ namespace {
 TEST(Keyboard, ExtendedKeyReadsAsZeroThenScanCode) {
   StartServices();
   PushKey('a');
-  PushExtendedKey(59);  // F1
-  PushKey(13);
+  PushExtendedKey(kScanF1);
+  PushKey(kKeyEnter);
   std::vector<int> read;
   while (KeyPressed()) read.push_back(ReadKey());
-  EXPECT_EQ(read, (std::vector<int>{'a', 0, 59, 13}));
+  EXPECT_EQ(read, (std::vector<int>{'a', 0, kScanF1, kKeyEnter}));
   EXPECT_TRUE(KeyBufferEmpty());
 }
 
 TEST(Keyboard, FullBufferDropsTheNewestKeys) {
   StartServices();
   for (std::size_t i = 0; i < kKeyBufferBytes - 1; ++i) PushKey(static_cast<std::uint8_t>('0' + i % 10));
-  PushExtendedKey(72);  // needs two bytes, only one is free: dropped whole
-  PushKey('x');         // takes the last byte
-  PushKey('y');         // dropped
+  PushExtendedKey(kScanUp);  // needs two bytes, only one is free: dropped whole
+  PushKey('x');              // takes the last byte
+  PushKey('y');              // dropped
   std::string read;
   while (KeyPressed()) read += static_cast<char>(ReadKey());
   ASSERT_EQ(read.size(), kKeyBufferBytes);
@@ -44,7 +45,7 @@ TEST(Keyboard, ReadKeyWaitsForTheScriptedKey) {
   EXPECT_FALSE(KeyPressed());
   EXPECT_EQ(ReadKey(), 0);
   EXPECT_GE(RunMilliseconds(), 40.0);
-  EXPECT_EQ(ReadKey(), 77);
+  EXPECT_EQ(ReadKey(), kScanRight);
   StopScript();
 }
 
@@ -56,7 +57,7 @@ TEST(Keyboard, BreakEmptiesTheBufferAndHaltsWith255AtTheNextRead) {
   CodeSeenByExitProc = -1;
   ExitProc = RecordExitCode;
   PushKey('a');
-  PushExtendedKey(80);
+  PushExtendedKey(kScanDown);
   SignalBreak();
   EXPECT_TRUE(KeyPressed());
   try {

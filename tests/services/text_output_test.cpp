@@ -4,29 +4,28 @@
 
 #include <string>
 
+#include "platform/services/cp437.h"
 #include "services/services_fixture.h"
 
 namespace {
 
 // Decodes one UTF-8 sequence starting at s[i]; advances i.
 char32_t NextCodePoint(const std::string& s, std::size_t& i) {
-  auto b = static_cast<unsigned char>(s[i++]);
-  if (b < 0x80) return b;
-  int extra = b >= 0xE0 ? 2 : 1;
-  char32_t cp = b & (extra == 2 ? 0x0F : 0x1F);
-  while (extra-- > 0) cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-  return cp;
+  const cp437::Utf8Sequence seq = cp437::ReadUtf8(std::string_view(s).substr(i));
+  EXPECT_TRUE(seq.Valid()) << "at byte " << i;
+  i += seq.length;
+  return seq.cp;
 }
 
 TEST(TextOutput, GermanLettersGoBothWays) {
-  const std::string cp437 = "Gr\x81\xE1" "e \x84\x94\x81\x8E\x99\x9A";
+  const std::string text = "Gr\x81\xE1" "e \x84\x94\x81\x8E\x99\x9A";
   const std::string utf8 = "Grüße äöüÄÖÜ";
-  EXPECT_EQ(Cp437ToUtf8(cp437), utf8);
+  EXPECT_EQ(Cp437ToUtf8(text), utf8);
   std::string back;
-  for (std::size_t i = 0; i < utf8.size();) back += static_cast<char>(UnicodeToCp437(NextCodePoint(utf8, i)));
-  EXPECT_EQ(back, cp437);
-  EXPECT_EQ(UnicodeToCp437(U'€'), -1);
-  EXPECT_EQ(UnicodeToCp437(U'\n'), '\n');
+  for (std::size_t i = 0; i < utf8.size();) back += static_cast<char>(cp437::FromUnicode(NextCodePoint(utf8, i)));
+  EXPECT_EQ(back, text);
+  EXPECT_EQ(cp437::FromUnicode(U'€'), -1);
+  EXPECT_EQ(cp437::FromUnicode(U'\n'), '\n');
 }
 
 TEST(TextOutput, EveryHighCharacterHasItsOwnCodePointAndComesBack) {
@@ -36,7 +35,7 @@ TEST(TextOutput, EveryHighCharacterHasItsOwnCodePointAndComesBack) {
     const char32_t cp = NextCodePoint(utf8, i);
     EXPECT_EQ(i, utf8.size()) << b;
     EXPECT_GE(cp, 0xA0u) << b;
-    EXPECT_EQ(UnicodeToCp437(cp), b) << b;
+    EXPECT_EQ(cp437::FromUnicode(cp), b) << b;
   }
   EXPECT_EQ(Cp437ToUtf8("\xC9\xCD\xBB"), "╔═╗");
 }
