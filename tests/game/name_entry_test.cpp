@@ -1,0 +1,146 @@
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "support/dialog_fixture.h"
+#include "platform/harness/sound_log.h"
+
+namespace dialogs {
+namespace {
+
+class NameEntryTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    // One log per test process: ctest runs the tests of this file in parallel.
+    logPath_ = ::testing::TempDir() + "name_entry_sound." + std::to_string(getpid()) + ".log";
+    ASSERT_TRUE(OpenSoundLog(logPath_));
+  }
+  void TearDown() override {
+    CloseSoundLog();
+    std::remove(logPath_.c_str());
+    DialogTest::TearDown();
+  }
+
+  // Counts the speaker lines written since the start ("on 3000" and "off").
+  void CountTones(int& on3000, int& off) {
+    CloseSoundLog();
+    std::ifstream in(logPath_);
+    std::string line;
+    on3000 = off = 0;
+    while (std::getline(in, line)) {
+      if (line.find(" on 3000") != std::string::npos) ++on3000;
+      if (line.find(" off") != std::string::npos) ++off;
+    }
+    ASSERT_TRUE(OpenSoundLog(logPath_));
+  }
+
+  std::string logPath_;
+};
+
+struct NameCase {
+  const char* name;
+  std::vector<int> keys;  // ordinary keys and Extended(scan)
+  std::string stored;
+  int tones;
+};
+
+std::vector<int> Text(std::string_view s) {
+  std::vector<int> keys;
+  for (char c : s) keys.push_back(static_cast<std::uint8_t>(c));
+  return keys;
+}
+
+TEST_F(NameEntryTest, TypedKeysBecomeANineCharacterName) {
+  const NameCase cases[] = {
+      {"four letters", Text("Hans\r"), "Hans     ", 0},
+      {"empty field", Text("\r"), "         ", 0},
+      {"backspace on an empty field", Text("\b\b\r"), "         ", 0},
+      {"backspace removes the last character", Text("Ha\bns\r"), "Hns      ", 0},
+      {"umlaut dropped, letters close up", Text("M\x81ller\r"), "Mller    ", 0},
+      {"other characters dropped", Text("A!-_\t\xE1" "B\r"), "AB       ", 0},
+      {"extended keys dropped", {'A', Extended(kLeft), Extended(kF1), Extended(kDown), 'B', 13}, "AB       ", 0},
+      {"Q and q are letters here", Text("Qq. 9\r"), "Qq. 9    ", 0},
+      {"eighth character fills the field", Text("ABCDEFGH\r"), "ABCDEFGH ", 1},
+      {"further characters sound and are dropped", Text("ABCDEFGHIJ\r"), "ABCDEFGH ", 3},
+      {"backspace in a full field", Text("ABCDEFGHI\bZ\r"), "ABCDEFGZ ", 3},
+  };
+  SoundOn = true;
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto before = Screen();
+    int on0 = 0, off0 = 0;
+    CountTones(on0, off0);
+    PushKeys(c.keys);
+    PlayerName2 = "old";
+    AskPlayerName();
+    EXPECT_EQ(PlayerName1, c.stored);
+    EXPECT_EQ(PlayerName2, "");
+    EXPECT_FALSE(NameCancelled);
+    EXPECT_TRUE(KeyBufferEmpty());
+    EXPECT_TRUE(Screen() == before);
+    int on = 0, off = 0;
+    CountTones(on, off);
+    EXPECT_EQ(on - on0, c.tones);
+    EXPECT_EQ(off - off0, c.tones);
+  }
+}
+
+TEST_F(NameEntryTest, WithoutSoundTheFullFieldStillPausesButMakesNoTone) {
+  SoundOn = false;
+  Type("ABCDEFGHI\r");
+  const double start = RunMilliseconds();
+  AskPlayerName();
+  EXPECT_EQ(PlayerName1, "ABCDEFGH ");
+  int on = 0, off = 0;
+  CountTones(on, off);
+  EXPECT_EQ(on, 0);
+  EXPECT_EQ(off, 2);
+  EXPECT_GE(RunMilliseconds() - start, 40.0);
+}
+
+TEST_F(NameEntryTest, EscapeDiscardsTheNameAndTheNextEntryStartsEmpty) {
+  Type("Hans\x1b");
+  AskPlayerName();
+  EXPECT_TRUE(NameCancelled);
+  EXPECT_EQ(PlayerName1, "");
+
+  Type("Otto\r");
+  while (NameCancelled) AskPlayerName();
+  EXPECT_EQ(PlayerName1, "Otto     ");
+}
+
+TEST_F(NameEntryTest, FullFieldShowsExactlyTheEightCharactersOfTheName) {
+  // Drawing area of the name window: screen 242,235; column c covers x 8c to 8c + 8, y 23 to 35.
+  Type("ABCDEFGHIJ");
+  ASSERT_TRUE(WaitsForInput([] { AskPlayerName(); }));
+  auto yellowIn = [](int column) {
+    int n = 0;
+    for (int y = 235 + 23; y <= 235 + 33; ++y)
+      for (int x = 242 + 8 * column; x < 242 + 8 * column + 8; ++x) n += Pixel(x, y) == 14u;
+    return n;
+  };
+  for (int column = 2; column <= 9; ++column) EXPECT_GT(yellowIn(column), 0) << column;
+  EXPECT_EQ(yellowIn(10), 0);
+}
+
+TEST_F(NameEntryTest, CursorBlinksOnTheClockWithoutTyping) {
+  // The clock starts at hundredths 00: shown from .02, hidden from .25, shown again from .49.
+  auto cursorPixels = [] {
+    int n = 0;
+    for (int x = 242 + 16; x <= 242 + 24; ++x) n += Pixel(x, 235 + 34) == 14u;
+    return n;
+  };
+  for (auto [wait, shown] : {std::pair{"wait 300\n", false}, std::pair{"wait 550\n", true}}) {
+    SCOPED_TRACE(wait);
+    Start(Adapter::EGA);
+    EXPECT_THROW(WithScript(wait, [] { AskPlayerName(); }), ScriptEnded);
+    EXPECT_EQ(cursorPixels() > 0, shown);
+  }
+}
+
+}  // namespace
+}  // namespace dialogs
