@@ -1,12 +1,8 @@
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include <unistd.h>
-
-#include "support/dialog_fixture.h"
 #include "platform/harness/sound_log.h"
+#include "support/dialog_fixture.h"
+#include "support/files.h"
 
 namespace dialogs {
 namespace {
@@ -15,30 +11,26 @@ class NameEntryTest : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    // One log per test process: ctest runs the tests of this file in parallel.
-    logPath_ = ::testing::TempDir() + "name_entry_sound." + std::to_string(getpid()) + ".log";
     ASSERT_TRUE(OpenSoundLog(logPath_));
   }
   void TearDown() override {
     CloseSoundLog();
-    std::remove(logPath_.c_str());
     DialogTest::TearDown();
   }
 
   // Counts the speaker lines written since the start ("on 3000" and "off").
   void CountTones(int& on3000, int& off) {
     CloseSoundLog();
-    std::ifstream in(logPath_);
-    std::string line;
     on3000 = off = 0;
-    while (std::getline(in, line)) {
+    for (const std::string& line : TextLines(ReadFile(logPath_))) {
       if (line.find(" on 3000") != std::string::npos) ++on3000;
       if (line.find(" off") != std::string::npos) ++off;
     }
     ASSERT_TRUE(OpenSoundLog(logPath_));
   }
 
-  std::string logPath_;
+  TempFolder folder_;
+  const std::string logPath_ = folder_.File("sound.log");
 };
 
 struct NameCase {
@@ -117,23 +109,14 @@ TEST_F(NameEntryTest, FullFieldShowsExactlyTheEightCharactersOfTheName) {
   // Drawing area of the name window: screen 242,235; column c covers x 8c to 8c + 8, y 23 to 35.
   Type("ABCDEFGHIJ");
   ASSERT_TRUE(WaitsForInput([] { AskPlayerName(); }));
-  auto yellowIn = [](int column) {
-    int n = 0;
-    for (int y = 235 + 23; y <= 235 + 33; ++y)
-      for (int x = 242 + 8 * column; x < 242 + 8 * column + 8; ++x) n += Pixel(x, y) == 14u;
-    return n;
-  };
+  auto yellowIn = [](int column) { return CountColour(242 + 8 * column, 235 + 23, 242 + 8 * column + 7, 235 + 33, 14); };
   for (int column = 2; column <= 9; ++column) EXPECT_GT(yellowIn(column), 0) << column;
   EXPECT_EQ(yellowIn(10), 0);
 }
 
 TEST_F(NameEntryTest, CursorBlinksOnTheClockWithoutTyping) {
   // The clock starts at hundredths 00: shown from .02, hidden from .25, shown again from .49.
-  auto cursorPixels = [] {
-    int n = 0;
-    for (int x = 242 + 16; x <= 242 + 24; ++x) n += Pixel(x, 235 + 34) == 14u;
-    return n;
-  };
+  auto cursorPixels = [] { return CountColour(242 + 16, 235 + 34, 242 + 24, 235 + 34, 14); };
   for (auto [wait, shown] : {std::pair{"wait 300\n", false}, std::pair{"wait 550\n", true}}) {
     SCOPED_TRACE(wait);
     Start(Adapter::EGA);

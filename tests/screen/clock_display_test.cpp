@@ -1,10 +1,11 @@
 // The clock display and the graphics settings kept around dialogs.
 #include <gtest/gtest.h>
 
-#include "game/game_fixture.h"
 #include "platform/services/clock.h"
 #include "screen/clock_display.h"
 #include "screen/settings.h"
+#include "support/clean_game.h"
+#include "support/pixels.h"
 
 namespace {
 

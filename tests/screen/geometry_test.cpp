@@ -4,13 +4,15 @@
 #include <memory>
 #include <string>
 
-#include "game/game_fixture.h"
-#include "platform/backend.h"
-#include "platform/services/halt.h"
 #include "platform/options.h"
 #include "platform/reset.h"
 #include "platform/services/text_output.h"
+#include "screen/geometry.h"
+#include "screen/mouse.h"
 #include "shell/builtin_graphics.h"
+#include "support/halt_code.h"
+#include "support/null_backend.h"
+#include "support/screen_fixture.h"
 
 namespace {
 
@@ -86,17 +88,9 @@ TEST(Geometry, RoundingIsHalfAwayFromZero) {
 }
 
 // A machine whose display cannot be opened.
-class NoDisplayBackend : public Backend {
+class NoDisplayBackend final : public NullBackend {
  public:
   int OpenDisplay(int, int) override { return grNotDetected; }
-  void CloseDisplay() override {}
-  double Now() override { return 0.0; }
-  void Pace() override {}
-  void Idle() override {}
-  void Sleep(double) override {}
-  void Pump() override {}
-  void Tone(int) override {}
-  void Shutdown() override {}
 };
 
 TEST(Geometry, FailedStartUpWritesTwoLinesAndHaltsWithOne) {
@@ -109,12 +103,7 @@ TEST(Geometry, FailedStartUpWritesTwoLinesAndHaltsWithOne) {
   RegisterBuiltInGraphics();
   std::string text;
   SetTextSink([&text](std::string_view s) { text += s; });
-  int code = -1;
-  try {
-    InitGraphics();
-  } catch (const ProgramHalt& halt) {
-    code = halt.code;
-  }
+  const int code = HaltCode(InitGraphics);
   ResetTextOutput();
   EXPECT_EQ(code, 1);
   EXPECT_NE(GraphErrorCode, 0);

@@ -75,10 +75,7 @@ TEST_F(QuestionTest, BoxShowsItsTextsWithNeinPreselected) {
   EXPECT_EQ(Pixel(226 + 9, 147 + 17), 8u);     // " (J)a" plain
   EXPECT_EQ(Pixel(226 + 100, 147 + 35), 15u);  // separator
   EXPECT_EQ(Pixel(226 + 188, 147 + 35), 15u);  // clipped at the drawing area's edge
-  int white = 0;
-  for (int y = 147 + 5; y <= 147 + 17; ++y)
-    for (int x = 226 + 8; x < 226 + 8 + 21 * 8; ++x) white += Pixel(x, y) == 15u;
-  EXPECT_GT(white, 50);  // the prompt
+  EXPECT_GT(CountColour(226 + 8, 147 + 5, 226 + 8 + 21 * 8 - 1, 147 + 17, 15), 50);  // the prompt
 
   Start(Adapter::EGA);
   Ext(kRight);

@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "support/waits_for_input.h"
 #include "records/flags.h"
 #include "game/name_entry.h"
 #include "records/records.h"
@@ -29,16 +28,16 @@
 #include "screen/windows.h"
 #include "records/stop.h"
 #include "shell/exit.h"
+#include "support/halt_code.h"
+#include "support/pixels.h"
 #include "support/screen_fixture.h"
+#include "support/typing.h"
+#include "support/waits_for_input.h"
 
 namespace dialogs {
 
 constexpr std::uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kPgUp = 73, kPgDn = 81, kF1 = 59;
 
-// Types every byte of text as an ordinary key.
-inline void Type(std::string_view text) {
-  for (char c : text) PushKey(static_cast<std::uint8_t>(c));
-}
 inline void Ext(std::uint8_t scan) { PushExtendedKey(scan); }
 
 // Key lists for tables: below 256 an ordinary key, otherwise 256 + scan code.
@@ -53,23 +52,12 @@ inline void PushKeys(const std::vector<int>& keys) {
   }
 }
 
-// Runs f and gives the exit code it halted with, or -1 if it returned.
-inline int HaltCode(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const ProgramHalt& halt) {
-    return halt.code;
-  }
-  return -1;
-}
-
 // A pattern in which neighbouring pixels differ, so any misplaced restore shows.
 inline void PaintPattern() {
   SetFullScreenViewport();
   for (int y = 0; y <= getmaxy(); ++y)
     for (int x = 0; x <= getmaxx(); ++x) putpixel(x, y, (x * 3 + y * 5 + (x * y) % 7) % 16);
 }
-
 
 // Runs f with input from script lines (keys pushed before still count).
 inline void WithScript(const std::string& text, const std::function<void()>& f) {
@@ -87,8 +75,6 @@ inline void WithScript(const std::string& text, const std::function<void()>& f) 
 }
 
 inline std::vector<std::uint8_t> Screen() { return ScreenPixels(); }
-
-inline unsigned Pixel(int x, int y) { return ScreenPixels()[static_cast<std::size_t>(y * ScreenWidth() + x)]; }
 
 class DialogTest : public ::testing::Test {
  protected:

@@ -8,11 +8,12 @@
 #include <set>
 #include <utility>
 
-#include "platform/backend.h"
 #include "platform/graphics/fonts.h"
 #include "platform/graphics/graphics.h"
 #include "platform/options.h"
 #include "platform/reset.h"
+#include "support/null_backend.h"
+#include "support/pixels.h"
 
 struct DisplayLog {
   int opens = 0;
@@ -27,7 +28,7 @@ inline DisplayLog& Display() {
   return log;
 }
 
-class RecordingBackend final : public Backend {
+class RecordingBackend final : public NullBackend {
  public:
   int OpenDisplay(int width, int height) override {
     ++Display().opens;
@@ -36,13 +37,6 @@ class RecordingBackend final : public Backend {
     return Display().openResult;
   }
   void CloseDisplay() override { ++Display().closes; }
-  double Now() override { return 0; }
-  void Pace() override {}
-  void Idle() override {}
-  void Sleep(double) override {}
-  void Pump() override {}
-  void Tone(int) override {}
-  void Shutdown() override {}
 };
 
 // The platform at start-up on an adapter, nothing registered.
@@ -71,17 +65,11 @@ inline void OpenScreen(Adapter adapter = Adapter::VGA) {
   ASSERT_EQ(graphresult(), grOk);
 }
 
-// The palette number at an absolute screen position.
-inline int At(int x, int y) {
-  return ScreenPixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(ScreenWidth()) +
-                        static_cast<std::size_t>(x)];
-}
-
 // Every absolute position holding a colour.
 inline std::set<std::pair<int, int>> PixelsOf(int color) {
   std::set<std::pair<int, int>> out;
   for (int y = 0; y < ScreenHeight(); ++y)
     for (int x = 0; x < ScreenWidth(); ++x)
-      if (At(x, y) == color) out.insert({x, y});
+      if (Pixel(x, y) == color) out.insert({x, y});
   return out;
 }

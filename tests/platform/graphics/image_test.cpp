@@ -53,7 +53,7 @@ TEST(GraphicsImages, ImageMovesAndIsClippedByTheViewport) {
     for (int x = 0; x < 640; ++x) {
       const bool inside = x >= 100 && x <= 109 && y >= 100 && y <= 104;
       const int want = inside ? painted[static_cast<std::size_t>((y - 98 + 10) * 640 + (x - 95 + 10))] : 0;
-      ASSERT_EQ(At(x, y), want) << x << "," << y;
+      ASSERT_EQ(Pixel(x, y), want) << x << "," << y;
     }
   }
 
@@ -62,8 +62,8 @@ TEST(GraphicsImages, ImageMovesAndIsClippedByTheViewport) {
   getimage(0, 0, 3, 3, small.data());
   setviewport(0, 0, 639, 349, true);
   putimage(200, 200, small.data(), CopyPut);
-  EXPECT_EQ(At(200, 200), At(100, 100));
-  EXPECT_EQ(At(203, 203), At(103, 103));
+  EXPECT_EQ(Pixel(200, 200), Pixel(100, 100));
+  EXPECT_EQ(Pixel(203, 203), Pixel(103, 103));
 }
 
 TEST(GraphicsImages, RectangleReachingBelowTheScreenRestoresItsVisiblePart) {

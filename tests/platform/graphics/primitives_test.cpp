@@ -26,11 +26,11 @@ TEST(GraphicsPrimitives, BarFillsInclusiveCornersInEitherOrder) {
   setfillstyle(SolidFill, 4);
   bar(30, 20, 10, 15);  // reversed corners
   EXPECT_EQ(PixelsOf(4).size(), 21u * 6u);
-  EXPECT_EQ(At(10, 15), 4);
-  EXPECT_EQ(At(30, 20), 4);
-  EXPECT_EQ(At(9, 15), 0);
-  EXPECT_EQ(At(31, 20), 0);
-  EXPECT_EQ(At(10, 21), 0);
+  EXPECT_EQ(Pixel(10, 15), 4);
+  EXPECT_EQ(Pixel(30, 20), 4);
+  EXPECT_EQ(Pixel(9, 15), 0);
+  EXPECT_EQ(Pixel(31, 20), 0);
+  EXPECT_EQ(Pixel(10, 21), 0);
   EXPECT_TRUE(PixelsOf(14).empty());  // no outline
 }
 
@@ -69,10 +69,10 @@ TEST(GraphicsPrimitives, OutputIsRelativeToTheViewportAndClippedToIt) {
   setfillstyle(SolidFill, 2);
   bar(-5, -5, 20, 3);
   EXPECT_EQ(PixelsOf(2).size(), 10u * 4u);
-  EXPECT_EQ(At(100, 50), 2);
-  EXPECT_EQ(At(109, 53), 2);
-  EXPECT_EQ(At(99, 50), 0);
-  EXPECT_EQ(At(110, 50), 0);
+  EXPECT_EQ(Pixel(100, 50), 2);
+  EXPECT_EQ(Pixel(109, 53), 2);
+  EXPECT_EQ(Pixel(99, 50), 0);
+  EXPECT_EQ(Pixel(110, 50), 0);
 
   setcolor(5);
   line(-20, 5, 40, 5);
@@ -81,7 +81,7 @@ TEST(GraphicsPrimitives, OutputIsRelativeToTheViewportAndClippedToIt) {
   putpixel(0, -1, 6);   // just above it
   EXPECT_TRUE(PixelsOf(6).empty());
   putpixel(9, 9, 6);
-  EXPECT_EQ(At(109, 59), 6);
+  EXPECT_EQ(Pixel(109, 59), 6);
   EXPECT_EQ(getpixel(9, 9), 6u);
 
   // Without clipping only the screen's edge stops the output.
@@ -91,7 +91,7 @@ TEST(GraphicsPrimitives, OutputIsRelativeToTheViewportAndClippedToIt) {
   EXPECT_EQ(PixelsOf(7).size(), 26u * 9u);
   setviewport(630, 340, 639, 349, false);
   bar(0, 0, 100, 100);
-  EXPECT_EQ(At(639, 349), 7);
+  EXPECT_EQ(Pixel(639, 349), 7);
   EXPECT_EQ(getpixel(100, 100), 0u);  // off the screen
 }
 
@@ -105,10 +105,10 @@ TEST(GraphicsPrimitives, StarErasedWithItsOwnPointsLeavesNothing) {
   setcolor(14);
   setfillstyle(SolidFill, 12);
   fillpoly(9, star);
-  EXPECT_EQ(At(40 + 12, 30 + 12), 12);  // the centre is filled
-  EXPECT_EQ(At(40 + 12, 30 + 0), 14);   // a tip is outline
-  EXPECT_EQ(At(40 + 0, 30 + 0), 8);     // a corner of the box is outside
-  EXPECT_EQ(At(40 + 24, 30 + 24), 8);
+  EXPECT_EQ(Pixel(40 + 12, 30 + 12), 12);  // the centre is filled
+  EXPECT_EQ(Pixel(40 + 12, 30 + 0), 14);   // a tip is outline
+  EXPECT_EQ(Pixel(40 + 0, 30 + 0), 8);     // a corner of the box is outside
+  EXPECT_EQ(Pixel(40 + 24, 30 + 24), 8);
   EXPECT_GT(PixelsOf(12).size(), 100u);
 
   setcolor(8);
@@ -127,8 +127,8 @@ TEST(GraphicsPrimitives, FillpolyFillsPixelCentresInsideTheOutline) {
   // The outline is the border, the fill the inside.
   EXPECT_EQ(PixelsOf(1).size(), 40u);
   EXPECT_EQ(PixelsOf(2).size(), 9u * 9u);
-  EXPECT_EQ(At(11, 11), 2);
-  EXPECT_EQ(At(19, 19), 2);
+  EXPECT_EQ(Pixel(11, 11), 2);
+  EXPECT_EQ(Pixel(19, 19), 2);
 }
 
 // Every colour-1 pixel's mirror images about (cx, cy) are colour 1 too.
@@ -230,10 +230,10 @@ TEST(GraphicsPrimitives, PartialPieSliceCoversOnlyItsSector) {
     EXPECT_GE(x, 100);
     EXPECT_LE(y, 100);
   }
-  EXPECT_EQ(At(110, 90), 2);
-  EXPECT_EQ(At(100, 90), 1);  // the radius up
-  EXPECT_EQ(At(110, 100), 1); // the radius to the right
-  EXPECT_EQ(At(90, 110), 0);
+  EXPECT_EQ(Pixel(110, 90), 2);
+  EXPECT_EQ(Pixel(100, 90), 1);  // the radius up
+  EXPECT_EQ(Pixel(110, 100), 1); // the radius to the right
+  EXPECT_EQ(Pixel(90, 110), 0);
 }
 
 }  // namespace

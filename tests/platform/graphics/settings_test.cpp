@@ -193,11 +193,11 @@ TEST(GraphicsSettings, ClearingTheViewportOrTheDevice) {
   setviewport(100, 50, 199, 149, true);
   clearviewport();
   EXPECT_EQ(PixelsOf(0).size(), 100u * 100u);
-  EXPECT_EQ(At(100, 50), 0);
-  EXPECT_EQ(At(199, 149), 0);
-  EXPECT_EQ(At(99, 50), 9);
-  EXPECT_EQ(At(200, 149), 9);
-  EXPECT_EQ(At(100, 150), 9);
+  EXPECT_EQ(Pixel(100, 50), 0);
+  EXPECT_EQ(Pixel(199, 149), 0);
+  EXPECT_EQ(Pixel(99, 50), 9);
+  EXPECT_EQ(Pixel(200, 149), 9);
+  EXPECT_EQ(Pixel(100, 150), 9);
   cleardevice();
   EXPECT_EQ(PixelsOf(0).size(), ScreenPixels().size());
 }
@@ -213,10 +213,10 @@ TEST(GraphicsSettings, ViewportMayReachBelowTheScreen) {
   EXPECT_EQ(vp.bottom, 204);
   setfillstyle(SolidFill, 3);
   bar(0, 0, 200, 200);
-  EXPECT_EQ(At(64, 58), 3);
-  EXPECT_EQ(At(152, 199), 3);
-  EXPECT_EQ(At(153, 100), 0);
-  EXPECT_EQ(At(63, 100), 0);
+  EXPECT_EQ(Pixel(64, 58), 3);
+  EXPECT_EQ(Pixel(152, 199), 3);
+  EXPECT_EQ(Pixel(153, 100), 0);
+  EXPECT_EQ(Pixel(63, 100), 0);
   EXPECT_EQ(PixelsOf(3).size(), 89u * 142u);
 }
 

@@ -2,32 +2,23 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "platform/harness/script.h"
 #include "platform/options.h"
 #include "platform/reset.h"
-#include "platform/harness/script.h"
+#include "support/files.h"
 
 class HarnessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/prallino-harness-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    ASSERT_NE(made, nullptr);
-    folder_ = made;
     options_.headless = true;
-    options_.shots = folder_.string();
+    options_.shots = folder_.path().string();
     ResetPlatform(options_);
   }
   void TearDown() override {
     ResetPlatform(PlatformOptions{});
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
   }
 
   // Starts the script text (it must parse).
@@ -38,13 +29,8 @@ class HarnessTest : public ::testing::Test {
     StartScript(std::move(*lines), options_.shots);
   }
 
-  std::string Read(const std::string& name) const {
-    std::ifstream in(folder_ / name, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-  }
+  std::string Read(const std::string& name) const { return folder_.Read(name); }
 
-  std::filesystem::path folder_;
+  TempFolder folder_;
   PlatformOptions options_;
 };

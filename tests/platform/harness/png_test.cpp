@@ -3,22 +3,17 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/graphics/graphics.h"
 #include "platform/harness/png.h"
+#include "support/bytes.h"
+#include "support/files.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-std::uint32_t U32(const Bytes& b, std::size_t at) {
-  return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) |
-         b[at + 3];
-}
 
 // Bit by bit, independent of the table the encoder uses.
 std::uint32_t SlowCrc(const std::uint8_t* data, std::size_t size) {
@@ -40,13 +35,13 @@ std::vector<Chunk> Chunks(const Bytes& png) {
   std::vector<Chunk> chunks;
   std::size_t at = 8;
   while (at + 12 <= png.size()) {
-    const std::uint32_t length = U32(png, at);
+    const std::uint32_t length = BigEndian32(png, at);
     if (at + 12 + length > png.size()) break;
     Chunk chunk;
     chunk.type.assign(png.begin() + static_cast<std::ptrdiff_t>(at + 4), png.begin() + static_cast<std::ptrdiff_t>(at + 8));
     chunk.data.assign(png.begin() + static_cast<std::ptrdiff_t>(at + 8),
                       png.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
-    chunk.crcOk = SlowCrc(png.data() + at + 4, length + 4) == U32(png, at + 8 + length);
+    chunk.crcOk = SlowCrc(png.data() + at + 4, length + 4) == BigEndian32(png, at + 8 + length);
     chunks.push_back(chunk);
     at += 12 + length;
   }
@@ -66,8 +61,8 @@ Bytes InflateStored(const Bytes& z) {
   while (!last && at + 5 <= z.size()) {
     last = (z[at] & 1) != 0;
     EXPECT_EQ((z[at] >> 1) & 3, 0) << "stored block";
-    const unsigned len = z[at + 1] | (z[at + 2] << 8);
-    const unsigned nlen = z[at + 3] | (z[at + 4] << 8);
+    const unsigned len = LittleEndian16(z, at + 1);
+    const unsigned nlen = LittleEndian16(z, at + 3);
     EXPECT_EQ(len ^ 0xFFFFu, nlen);
     at += 5;
     if (at + len > z.size()) {
@@ -84,7 +79,7 @@ Bytes InflateStored(const Bytes& z) {
     a = (a + byte) % 65521;
     b = (b + a) % 65521;
   }
-  EXPECT_EQ(U32(z, at), (b << 16) | a) << "Adler-32";
+  EXPECT_EQ(BigEndian32(z, at), (b << 16) | a) << "Adler-32";
   return out;
 }
 
@@ -105,8 +100,8 @@ void ExpectRoundTrip(int width, int height) {
 
   const Bytes& ihdr = chunks[0].data;
   ASSERT_EQ(ihdr.size(), 13u);
-  EXPECT_EQ(U32(ihdr, 0), static_cast<std::uint32_t>(width));
-  EXPECT_EQ(U32(ihdr, 4), static_cast<std::uint32_t>(height));
+  EXPECT_EQ(BigEndian32(ihdr, 0), static_cast<std::uint32_t>(width));
+  EXPECT_EQ(BigEndian32(ihdr, 4), static_cast<std::uint32_t>(height));
   EXPECT_EQ(Bytes(ihdr.begin() + 8, ihdr.end()), (Bytes{8, 3, 0, 0, 0}));  // 8-bit palette, no interlace
 
   ASSERT_EQ(chunks[1].data.size(), 48u);
@@ -140,16 +135,14 @@ TEST(Png, ThePaletteIsTheDesignOne) {
 }
 
 TEST(Png, WritePngWritesTheBytesOrReportsFailure) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "prallino-png-test";
-  std::filesystem::create_directories(dir);
+  const TempFolder folder;
+  const std::filesystem::path& dir = folder.path();
   const Bytes pixels = {1, 2, 3, 4};
   ASSERT_TRUE(WritePng((dir / "a.png").string(), 2, 2, pixels));
-  std::ifstream in(dir / "a.png", std::ios::binary);
-  const Bytes written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(written, EncodePng(2, 2, pixels));
+  const std::string written = folder.Read("a.png");
+  EXPECT_EQ(Bytes(written.begin(), written.end()), EncodePng(2, 2, pixels));
   EXPECT_FALSE(std::filesystem::exists(dir / "a.png.tmp"));
   EXPECT_FALSE(WritePng((dir / "no-such-folder" / "b.png").string(), 2, 2, pixels));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

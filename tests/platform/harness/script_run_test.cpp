@@ -10,6 +10,7 @@
 #include "platform/services/keyboard.h"
 #include "platform/services/mouse_driver.h"
 #include "platform/harness/png.h"
+#include "support/halt_code.h"
 
 namespace {
 
@@ -125,12 +126,7 @@ TEST_F(ScriptRun, ABreakEndsTheProgramAtTheNextKeyReadNotTheScript) {
   Start("key CTRL-BREAK\n");
   RunScript(0);
   EXPECT_NO_THROW(RunScript(0));  // the pending break counts as a waiting key
-  try {
-    ReadKey();
-    FAIL() << "ReadKey returned after a break";
-  } catch (const ProgramHalt& halt) {
-    EXPECT_EQ(halt.code, 255);
-  }
+  EXPECT_EQ(HaltCode([] { ReadKey(); }), 255);
 }
 
 TEST_F(ScriptRun, MouseLinesMoveThePointerAndPressButtons) {
@@ -174,7 +170,7 @@ TEST_F(ScriptRun, ShotWritesThePngOfTheScreenIntoTheShotsFolder) {
   RunScript(0);
   const std::vector<std::uint8_t> expected = EncodePng(ScreenWidth(), ScreenHeight(), ScreenPixels());
   EXPECT_EQ(Read("first.png"), std::string(expected.begin(), expected.end()));
-  EXPECT_FALSE(std::filesystem::exists(folder_ / "first.png.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(folder_.path() / "first.png.tmp"));
 }
 
 // Before graphics start-up (a shot at the very first look of a run) the screen is

@@ -2,22 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/harness/sound_log.h"
+#include "support/files.h"
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
 TEST(SoundLog, WritesEachCallAsOneLineAtOnce) {
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / "prallino-sound-log-test.log";
+  const TempFolder folder;
+  const std::filesystem::path path = folder.path() / "sound.log";
   LogToneOn(1.0, 440);  // no log open: nothing happens
   ASSERT_TRUE(OpenSoundLog(path.string()));
   LogToneOn(1234.5, 1000);

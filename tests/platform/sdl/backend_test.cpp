@@ -20,6 +20,8 @@
 #include "platform/sdl/sdl_display.h"
 #include "screen/geometry.h"
 #include "shell/builtin_graphics.h"
+#include "support/files.h"
+#include "support/halt_code.h"
 
 namespace {
 
@@ -31,12 +33,6 @@ class SdlBackendTest : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    char pattern[] = "/tmp/prallino-sdl-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    ASSERT_NE(made, nullptr);
-    folder_ = made;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);  // F12 writes here
     PlatformOptions options;
     options.adapter = Adapter::EGA;
     ResetPlatform(options, MakeSdlBackend(200, false));
@@ -49,9 +45,6 @@ class SdlBackendTest : public ::testing::Test {
   void TearDown() override {
     ActiveBackend().Shutdown();
     ResetPlatform(PlatformOptions{});
-    std::filesystem::current_path(old_);
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
   }
 
   static void Key(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
@@ -89,8 +82,7 @@ class SdlBackendTest : public ::testing::Test {
     return regs;
   }
 
-  std::filesystem::path folder_;
-  std::filesystem::path old_;
+  TempFolder folder_{true};  // the current directory: F12 writes here
 };
 
 TEST_F(SdlBackendTest, KeyEventsFillTheBufferAndTheWindowKeysStayOut) {
@@ -112,18 +104,13 @@ TEST_F(SdlBackendTest, KeyEventsFillTheBufferAndTheWindowKeysStayOut) {
     EXPECT_EQ(ReadKey(), code);
   }
   EXPECT_FALSE(KeyPressed());
-  EXPECT_TRUE(std::filesystem::exists(folder_ / "prallino-0001.png"));
+  EXPECT_TRUE(std::filesystem::exists(folder_.path() / "prallino-0001.png"));
 }
 
 TEST_F(SdlBackendTest, CtrlBreakEndsTheNextKeyReadWith255) {
   Key(SDLK_PAUSE, KMOD_LCTRL);
   ActiveBackend().Idle();
-  try {
-    ReadKey();
-    FAIL() << "the read must halt";
-  } catch (const ProgramHalt& halt) {
-    EXPECT_EQ(halt.code, 255);
-  }
+  EXPECT_EQ(HaltCode([] { ReadKey(); }), 255);
 }
 
 TEST_F(SdlBackendTest, ClosingTheWindowRequestsTheQuit) {

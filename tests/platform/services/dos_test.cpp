@@ -26,7 +26,7 @@ void Touch(const std::string& path, int year, int month, int day, int hour, int 
 
 TEST(Dos, FindFirstGivesTheFilesLocalDateStamp) {
   StartServices();
-  ScratchFolder folder(true);
+  TempFolder folder(true);
   folder.Write("prallino.exe", "MZ");
   Touch("prallino.exe", 1991, 3, 5, 14, 30, 23);
   SearchRec found;

@@ -4,11 +4,11 @@
 
 #include <csignal>
 
-#include "platform/services/halt.h"
 #include "platform/services/input.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/signals.h"
 #include "services_fixture.h"
+#include "support/halt_code.h"
 
 namespace {
 
@@ -38,12 +38,7 @@ TEST_F(InputRequests, ABreakRequestBecomesTheDosBreakAtTheNextLook) {
   EXPECT_TRUE(KeyBufferEmpty());
   LookAtInput();
   EXPECT_FALSE(KeyBufferEmpty());
-  try {
-    ReadKey();
-    FAIL() << "ReadKey returned after a break";
-  } catch (const ProgramHalt& halt) {
-    EXPECT_EQ(halt.code, 255);
-  }
+  EXPECT_EQ(HaltCode([] { ReadKey(); }), 255);
 }
 
 TEST_F(InputRequests, SignalsRequestTheBreakAndTheQuit) {

@@ -7,6 +7,7 @@
 #include "platform/harness/script.h"
 #include "platform/services/input.h"
 #include "services_fixture.h"
+#include "support/halt_code.h"
 
 namespace {
 
@@ -59,12 +60,7 @@ TEST(Keyboard, BreakEmptiesTheBufferAndHaltsWith255AtTheNextRead) {
   PushExtendedKey(80);
   SignalBreak();
   EXPECT_TRUE(KeyPressed());
-  try {
-    ReadKey();
-    FAIL() << "ReadKey returned after a break";
-  } catch (const ProgramHalt& halt) {
-    EXPECT_EQ(halt.code, 255);
-  }
+  EXPECT_EQ(HaltCode([] { ReadKey(); }), 255);
   EXPECT_EQ(CodeSeenByExitProc, 255);
   EXPECT_TRUE(KeyBufferEmpty());
 }

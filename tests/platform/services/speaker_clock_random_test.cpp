@@ -13,7 +13,7 @@ namespace {
 TEST(Speaker, ToneOf18HzOrLessReachesOnlyTheLog) {
   std::vector<int> tones;
   ResetPlatform(ServiceOptions(), std::make_unique<RecordingBackend>(&tones));
-  ScratchFolder folder;
+  TempFolder folder;
   ASSERT_TRUE(OpenSoundLog(folder.File("sound.log")));
   ToneOn(18);
   Delay(5);

@@ -46,7 +46,7 @@ int Load(const std::string& path, std::vector<std::uint8_t>& record) {
 class TypedFileTest : public ::testing::Test {
  protected:
   void SetUp() override { StartServices(); }
-  ScratchFolder folder;
+  TempFolder folder;
 };
 
 TEST_F(TypedFileTest, SaveThenLoadGivesTheSameBytesAndTwoSavesAreIdentical) {
