@@ -109,7 +109,9 @@ TEST_F(NameEntryTest, FullFieldShowsExactlyTheEightCharactersOfTheName) {
   // Drawing area of the name window: screen 242,235; column c covers x 8c to 8c + 8, y 23 to 35.
   Type("ABCDEFGHIJ");
   ASSERT_TRUE(WaitsForInput([] { AskPlayerName(); }));
-  auto yellowIn = [](int column) { return CountColour(242 + 8 * column, 235 + 23, 242 + 8 * column + 7, 235 + 33, 14); };
+  auto yellowIn = [](int column) {
+    return CountColour(242 + 8 * column, 235 + 23, 242 + 8 * column + 7, 235 + 33, 14);
+  };
   for (int column = 2; column <= 9; ++column) EXPECT_GT(yellowIn(column), 0) << column;
   EXPECT_EQ(yellowIn(10), 0);
 }

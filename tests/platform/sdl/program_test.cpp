@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
+#include <string>
+#include <vector>
 
+#include "support/bytes.h"
+#include "support/files.h"
 #include "support/run_program.h"
 
 namespace {
@@ -41,13 +43,9 @@ TEST(SdlProgram, TheExitToneSoundsToTheEndBeforeTheAudioCloses) {
   const ProgramRun run = RunPrallino(folder, {}, "wait 300\nkey CTRL-BREAK\nwait 5000\n",
                                      {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio});
   ASSERT_EQ(run.exitCode, 255);
-  std::ifstream in(audio, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bytes = ReadFile(audio);
   std::vector<std::int16_t> samples(bytes.size() / 2);
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    samples[i] = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                           (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-  }
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(LittleEndian16(bytes, 2 * i));
   std::size_t first = 0;
   while (first < samples.size() && samples[first] == 0) ++first;
   std::size_t last = samples.size();
