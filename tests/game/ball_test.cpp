@@ -1,9 +1,6 @@
 // The ball: step timing, walls, floor, stars, paddle zones and the points.
-#include <unistd.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +9,7 @@
 #include "game/playfield.h"
 #include "game_fixture.h"
 #include "platform/harness/sound_log.h"
+#include "support/files.h"
 
 namespace {
 
@@ -365,16 +363,10 @@ TEST_F(BallTest, ScoreIsDrawnRightAlignedInYellow) {
   EXPECT_EQ(getcolor(), 14);
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The speaker calls of one tick, without their times.
 std::vector<std::string> SoundsOfOneTick(bool soundOn, double x, double y, double vx, double vy) {
-  const std::string path = ::testing::TempDir() + "ball_sounds." + std::to_string(getpid()) + ".log";
+  const TempFolder folder;
+  const std::string path = folder.File("sounds.log");
   OpenSoundLog(path);
   SoundOn = soundOn;
   PutBall(x, y, vx, vy, 7);
@@ -391,7 +383,6 @@ std::vector<std::string> SoundsOfOneTick(bool soundOn, double x, double y, doubl
     }
     calls.push_back(what);
   }
-  std::remove(path.c_str());
   return calls;
 }
 

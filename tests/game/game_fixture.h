@@ -1,23 +1,15 @@
-// Shared start-up for the game tests: a clean EGA screen and clean records.
+// Shared start-up for the game tests: a clean EGA screen and clean records, the
+// stars and the ball put where a test wants them, and the screen's pixels.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
-#include "records/flags.h"
 #include "records/records.h"
-#include "screen/mouse.h"
-#include "platform/graphics/graphics.h"
 #include "screen/geometry.h"
-#include "support/screen_fixture.h"
-
-inline void StartCleanGame(Adapter adapter = Adapter::EGA) {
-  StartHeadlessScreen(adapter);
-  ResetGameRecords();
-  ResetFlags();
-  ResetMouseState();
-}
+#include "support/clean_game.h"
+#include "support/pixels.h"
 
 // The star records as a new game leaves them (all out of play).
 inline void ResetStarsAsNewGame() {
@@ -48,18 +40,4 @@ inline void PutBall(double x, double y, double vx, double vy, std::int16_t reach
   Ball.vx = vx;
   Ball.vy = vy;
   Ball.reach = reach;
-}
-
-inline int Pixel(int x, int y) {
-  return ScreenPixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(ScreenWidth()) +
-                        static_cast<std::size_t>(x)];
-}
-
-// How many pixels of the colour lie in the rectangle (inclusive).
-inline int CountColour(int left, int top, int right, int bottom, int colour) {
-  int n = 0;
-  for (int y = top; y <= bottom; ++y)
-    for (int x = left; x <= right; ++x)
-      if (Pixel(x, y) == colour) ++n;
-  return n;
 }

@@ -5,7 +5,7 @@
 
 #include "game/stars.h"
 #include "game_fixture.h"
-#include "platform/services/halt.h"
+#include "support/halt_code.h"
 
 namespace {
 
@@ -183,13 +183,7 @@ TEST_F(StarsTest, TurnGoesRoundTheStarsInPlayOnly) {
 TEST_F(StarsTest, StarNumberOutsideOneToTenEndsWith201) {
   for (int k : {0, 11}) {
     SCOPED_TRACE(k);
-    int code = -1;
-    try {
-      EraseStar(k);
-    } catch (const ProgramHalt& halt) {
-      code = halt.code;
-    }
-    EXPECT_EQ(code, 201);
+    EXPECT_EQ(HaltCode([k] { EraseStar(k); }), 201);
   }
 }
 

@@ -184,21 +184,21 @@ TEST_F(ResultListTest, ListShowsRanksNamesDatesAndScoresInTheirColours) {
   EXPECT_EQ(AreaPixel(1, 23), Brown);
   EXPECT_EQ(AreaPixel(357, 23), Brown);  // the gap between the two frames
   // Title and prompt.
-  EXPECT_GT(CountColour(56, 7, 56 + 27 * 8, 15, Yellow), 0);
-  EXPECT_GT(CountColour(16, 159, 16 + 27 * 8, 167, Yellow), 0);
+  EXPECT_GT(AreaCountColour(56, 7, 56 + 27 * 8, 15, Yellow), 0);
+  EXPECT_GT(AreaCountColour(16, 159, 16 + 27 * 8, 167, Yellow), 0);
 
   // Rank 1 (y 35) is the new entry (x 0 and 356 are the window's inner frame), yellow; rank 2 (y 46) light cyan.
-  EXPECT_GT(CountColour(16, 31, 31, 39, Yellow), 0);        // " 1"
-  EXPECT_GT(CountColour(40, 31, 40 + 4 * 8, 39, Yellow), 0);  // "ANNA"
-  EXPECT_GT(CountColour(144, 31, 223, 39, Yellow), 0);      // the date
-  EXPECT_EQ(CountColour(1, 31, 355, 39, LightCyan), 0);
+  EXPECT_GT(AreaCountColour(16, 31, 31, 39, Yellow), 0);        // " 1"
+  EXPECT_GT(AreaCountColour(40, 31, 40 + 4 * 8, 39, Yellow), 0);  // "ANNA"
+  EXPECT_GT(AreaCountColour(144, 31, 223, 39, Yellow), 0);      // the date
+  EXPECT_EQ(AreaCountColour(1, 31, 355, 39, LightCyan), 0);
   // The score is right-aligned in ten characters: "       120".
-  EXPECT_EQ(CountColour(256, 31, 311, 39, Yellow), 0);
-  EXPECT_GT(CountColour(312, 31, 335, 39, Yellow), 0);
-  EXPECT_GT(CountColour(16, 42, 31, 50, LightCyan), 0);     // " 2"
-  EXPECT_GT(CountColour(328, 42, 335, 50, LightCyan), 0);   // its score 0
-  EXPECT_EQ(CountColour(1, 42, 327, 50, Yellow), 0);
-  EXPECT_GT(CountColour(16, 136, 31, 144, LightCyan), 0);   // "10" at y 140
+  EXPECT_EQ(AreaCountColour(256, 31, 311, 39, Yellow), 0);
+  EXPECT_GT(AreaCountColour(312, 31, 335, 39, Yellow), 0);
+  EXPECT_GT(AreaCountColour(16, 42, 31, 50, LightCyan), 0);     // " 2"
+  EXPECT_GT(AreaCountColour(328, 42, 335, 50, LightCyan), 0);   // its score 0
+  EXPECT_EQ(AreaCountColour(1, 42, 327, 50, Yellow), 0);
+  EXPECT_GT(AreaCountColour(16, 136, 31, 144, LightCyan), 0);   // "10" at y 140
 
   PushKey(' ');
   ShowResultList();

@@ -104,8 +104,8 @@ TEST_F(ResultFileTest, UnreadableFilesGiveTheReadErrorAndAnEmptyTable) {
 
     EXPECT_TRUE(WaitsForInput([] { LoadResults(); }));
     // The message and the prompt, in the window's yellow.
-    EXPECT_GT(CountColour(8, 25, 8 + 34 * 8, 33, Yellow), 0);
-    EXPECT_GT(CountColour(8, 153, 8 + 22 * 8, 161, Yellow), 0);
+    EXPECT_GT(AreaCountColour(8, 25, 8 + 34 * 8, 33, Yellow), 0);
+    EXPECT_GT(AreaCountColour(8, 153, 8 + 22 * 8, 161, Yellow), 0);
     EXPECT_FALSE(ResultsLoaded);
 
     PushKey(' ');
@@ -115,7 +115,7 @@ TEST_F(ResultFileTest, UnreadableFilesGiveTheReadErrorAndAnEmptyTable) {
     EXPECT_TRUE(ResultsLoaded);
     EXPECT_EQ(TableBytes(), EmptyTableBytes());
     // No trace of the texts is left.
-    EXPECT_EQ(CountColour(8, 5, 352, 169, Brown), (352 - 8 + 1) * (169 - 5 + 1));
+    EXPECT_EQ(AreaCountColour(8, 5, 352, 169, Brown), (352 - 8 + 1) * (169 - 5 + 1));
     EXPECT_EQ(ReadBytes("PRALLINO.RES"), fileBefore);  // reading never changes the file
     ScoreWindow(false);
   }
@@ -211,12 +211,12 @@ TEST_F(ResultFileTest, SaveErrorsLeaveTheOldFileAndTheTable) {
     c.prepare();
 
     EXPECT_TRUE(WaitsForInput([] { SaveResults(); }));
-    EXPECT_GT(CountColour(8, 25, 8 + 38 * 8, 33, Yellow), 0);
+    EXPECT_GT(AreaCountColour(8, 25, 8 + 38 * 8, 33, Yellow), 0);
     PushKey(' ');
     SaveResults();
     EXPECT_FALSE(KeyPressed());
     EXPECT_EQ(LastKey, kKeyEscape);
-    EXPECT_EQ(CountColour(8, 5, 352, 169, Brown), (352 - 8 + 1) * (169 - 5 + 1));
+    EXPECT_EQ(AreaCountColour(8, 5, 352, 169, Brown), (352 - 8 + 1) * (169 - 5 + 1));
     EXPECT_FALSE(WriteResultFile());
     EXPECT_EQ(TableBytes(), table);
 

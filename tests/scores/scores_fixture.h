@@ -38,7 +38,11 @@
 #include "screen/windows.h"
 #include "records/stop.h"
 #include "shell/exit.h"
+#include "support/files.h"
+#include "support/halt_code.h"
+#include "support/pixels.h"
 #include "support/screen_fixture.h"
+#include "support/typing.h"
 
 namespace scores {
 
@@ -78,34 +82,12 @@ inline void SetTableBytes(const Bytes& b) {
 
 inline Bytes EmptyTableBytes() { return Bytes(ResultTableSize, 0); }
 
-// Runs f and gives the exit code it halted with, or -1 if it returned.
-inline int HaltCode(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const ProgramHalt& halt) {
-    return halt.code;
-  }
-  return -1;
-}
-
-
-inline void Type(std::string_view text) {
-  for (char c : text) PushKey(static_cast<std::uint8_t>(c));
-}
-
 // Pixels of a colour in a rectangle given in the score window's drawing-area coordinates.
-inline int CountColour(int x1, int y1, int x2, int y2, unsigned colour) {
-  int n = 0;
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x)
-      if (ScreenPixels()[static_cast<std::size_t>((kAreaTop + y) * ScreenWidth() + kAreaLeft + x)] == colour)
-        ++n;
-  return n;
+inline int AreaCountColour(int x1, int y1, int x2, int y2, int colour) {
+  return ::CountColour(kAreaLeft + x1, kAreaTop + y1, kAreaLeft + x2, kAreaTop + y2, colour);
 }
 
-inline unsigned AreaPixel(int x, int y) {
-  return ScreenPixels()[static_cast<std::size_t>((kAreaTop + y) * ScreenWidth() + kAreaLeft + x)];
-}
+inline std::uint8_t AreaPixel(int x, int y) { return Pixel(kAreaLeft + x, kAreaTop + y); }
 
 // Fills the shown list (entries 11 to 20) with names and scores.
 inline void FillList(const std::vector<std::pair<std::string, std::int32_t>>& entries) {
@@ -136,41 +118,20 @@ class ScoresTest : public ::testing::Test {
     SimulateDiskFullAfter(-1);
     settextjustify(LeftText, CenterText);
 
-    char here[4096];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    oldDir_ = here;
-    char pattern[] = "/tmp/prallino-scores-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
   }
 
   void TearDown() override {
     StopScript();
     SimulateDiskFullAfter(-1);
-    if (!oldDir_.empty()) {
-      EXPECT_EQ(chdir(oldDir_.c_str()), 0);
-    }
-    if (!dir_.empty()) {
-      std::error_code ec;
-      for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_, ec))
-        chmod(entry.path().c_str(), 0755);
-      chmod(dir_.c_str(), 0755);
-      std::filesystem::remove_all(dir_, ec);
-    }
     alarm(0);
   }
 
   // The names in the temporary folder.
-  std::vector<std::string> FolderNames() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_))
-      names.push_back(entry.path().filename().string());
-    return names;
-  }
+  std::vector<std::string> FolderNames() const { return folder_.Names(); }
 
-  std::string oldDir_;
-  std::string dir_;
+  // The current directory while the test runs.
+  TempFolder folder_{true};
+  const std::string dir_ = folder_.path().string();
 };
 
 }  // namespace scores

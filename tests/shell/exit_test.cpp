@@ -20,6 +20,8 @@
 #include "screen/windows.h"
 #include "records/stop.h"
 #include "shell/exit.h"
+#include "support/files.h"
+#include "support/halt_code.h"
 #include "support/screen_fixture.h"
 
 namespace {
@@ -34,14 +36,8 @@ class ExitTest : public ::testing::Test {
     ResetGameRecords();
     ResetFlags();
     SetTextSink([this](std::string_view text) { out_ += text; });
-    char pattern[] = "/tmp/prallino-exit-XXXXXX";
-    dir_ = mkdtemp(pattern);
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
   }
   void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
     ResetTextOutput();
     ExitProc = nullptr;
   }
@@ -49,12 +45,7 @@ class ExitTest : public ::testing::Test {
   // Halts with code through the installed exit procedure; returns the code halted with.
   int HaltWith(int code) {
     InstallExitHandlers();
-    try {
-      Halt(code);
-    } catch (const ProgramHalt& halt) {
-      return halt.code;
-    }
-    return -1;
+    return HaltCode([code] { Halt(code); });
   }
 
   std::vector<std::string> OutLines() const {
@@ -73,7 +64,7 @@ class ExitTest : public ::testing::Test {
   }
 
   std::string out_;
-  std::filesystem::path dir_, old_;
+  TempFolder folder_{true};  // the current directory while the test runs
 };
 
 TEST_F(ExitTest, EachCodeShowsItsScreen) {
@@ -174,13 +165,7 @@ TEST_F(ExitTest, AnExhaustedHeapSweepsAndEndsWithTheOutOfMemoryScreen) {
   SetHeapSize(20000);
   SetHeapReserve(16000);
   InstallExitHandlers();
-  int code = -1;
-  try {
-    QuestionWindow(true);
-  } catch (const ProgramHalt& halt) {
-    code = halt.code;
-  }
-  EXPECT_EQ(code, 1);
+  EXPECT_EQ(HaltCode([] { QuestionWindow(true); }), 1);
   EXPECT_TRUE(OutOfMemoryFlag);
   const std::vector<std::string> lines = OutLines();
   ASSERT_GE(lines.size(), 2u);

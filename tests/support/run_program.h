@@ -1,5 +1,6 @@
 // Runs the built program in a fresh temporary folder with a script, for the
-// end-to-end tests. PRALLINO_BIN names the program (set by ctest).
+// end-to-end tests. PRALLINO_BIN names the program, PRALLINO_SOURCE the source
+// tree with the scenario scripts below tests/ (both set by ctest).
 #pragma once
 
 #include <sys/wait.h>
@@ -7,10 +8,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/files.h"
 
 struct ProgramRun {
   int exitCode = -1;
@@ -18,36 +19,18 @@ struct ProgramRun {
   std::string err;
 };
 
-class RunFolder {
- public:
-  RunFolder() {
-    char pattern[] = "/tmp/prallino-run-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    path_ = made ? made : "/tmp";
-  }
-  ~RunFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(path_ / name, std::ios::binary);
-    out << bytes;
-  }
-
- private:
-  std::filesystem::path path_;
-};
+// The folder a run of the program works in.
+using RunFolder = TempFolder;
 
 inline std::string ProgramPath() {
   const char* bin = std::getenv("PRALLINO_BIN");
   return bin ? bin : "./prallino";
+}
+
+// A file of the tests by its path below tests/, e.g. "program/scripts/opening.txt".
+inline std::string TestFile(const std::string& name) {
+  const char* source = std::getenv("PRALLINO_SOURCE");
+  return std::filesystem::absolute(std::filesystem::path(source ? source : ".") / "tests" / name).string();
 }
 
 // Runs the program in folder with the given arguments; script text goes to script.txt
@@ -86,4 +69,11 @@ inline ProgramRun RunPrallino(const RunFolder& folder, std::vector<std::string> 
   run.out = folder.Read(".stdout");
   run.err = folder.Read(".stderr");
   return run;
+}
+
+// Runs the program in folder with the script file below tests/ (see TestFile).
+inline ProgramRun RunScenario(const RunFolder& folder, std::vector<std::string> args, const std::string& script,
+                              const std::vector<std::string>& env = {}) {
+  args.insert(args.begin(), {"--script", TestFile(script)});
+  return RunPrallino(folder, std::move(args), "", env);
 }

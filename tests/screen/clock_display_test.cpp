@@ -1,0 +1,174 @@
+// The clock display and the graphics settings kept around dialogs.
+#include <gtest/gtest.h>
+
+#include "platform/services/clock.h"
+#include "screen/clock_display.h"
+#include "screen/settings.h"
+#include "support/clean_game.h"
+#include "support/pixels.h"
+
+namespace {
+
+class ClockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartCleanGame(Adapter::EGA);  // the clock starts at 09:05:07.00
+    ResetClockDisplay();
+  }
+};
+
+TEST(ClockTexts, RemainingTime) {
+  struct Case {
+    int timeLeft;
+    const char* text;
+  };
+  const Case cases[] = {{600, "10:00"}, {599, "09:59"}, {60, "01:00"}, {9, "00:09"},
+                        {0, "00:00"},   {-1, "00:0-"},  {-60, "0-1:0"}, {-61, "0-1:0"}};
+  for (const Case& c : cases) {
+    const auto minutes = static_cast<std::int16_t>(c.timeLeft / 60);
+    const auto seconds = static_cast<std::int16_t>(c.timeLeft - minutes * 60);
+    EXPECT_EQ(TimeLeftText(minutes, seconds), c.text) << c.timeLeft;
+  }
+}
+
+TEST(ClockTexts, TimeOfDay) {
+  EXPECT_EQ(TimeOfDayText(9, 5, 7), " 9:05:07");
+  EXPECT_EQ(TimeOfDayText(14, 30, 0), "14:30:00");
+  EXPECT_EQ(TimeOfDayText(14, 0, 0), "14:00:00");
+  EXPECT_EQ(TimeOfDayText(0, 0, 59), " 0:00:59");
+}
+
+TEST_F(ClockTest, CountsDownOncePerChangeOfTheSecond) {
+  GameStarted = true;
+  CountdownOff = false;
+  TimeLeft = 600;
+  ClockTick(34, 2);
+  EXPECT_EQ(TimeLeft, 599);
+  EXPECT_EQ(TimeMinutes, 9);
+  EXPECT_EQ(TimeSeconds, 59);
+  EXPECT_EQ(LastSecond, 7);
+  ClockTick(34, 2);  // the same second
+  EXPECT_EQ(TimeLeft, 599);
+  // Ten seconds without a call count as one.
+  Delay(10000);
+  ClockTick(34, 2);
+  EXPECT_EQ(TimeLeft, 598);
+  EXPECT_EQ(LastSecond, 17);
+}
+
+TEST_F(ClockTest, RemainingTimeGoesOnBelowZero) {
+  GameStarted = true;
+  CountdownOff = false;
+  TimeLeft = 0;
+  ClockTick(34, 2);
+  EXPECT_EQ(TimeLeft, -1);
+  EXPECT_EQ(TimeMinutes, 0);
+  EXPECT_EQ(TimeSeconds, -1);
+}
+
+TEST_F(ClockTest, NoCountdownBeforeTheFirstGame) {
+  TimeLeft = 600;
+  ClockTick(34, 34);
+  EXPECT_EQ(TimeLeft, 600);
+}
+
+TEST_F(ClockTest, CountdownIsDrawnInThePanelAndLeavesItsSettings) {
+  GameStarted = true;
+  CountdownOff = false;
+  TimeLeft = 600;
+  setfillstyle(SolidFill, 5);
+  bar(GridX(14), GridY(11), GridX(22), GridY(14));
+  ClockTick(34, 2);
+  // The magenta is gone under the black bar, with yellow text on it.
+  EXPECT_EQ(CountColour(GridX(14), GridY(11), GridX(22), GridY(14), 5), 0);
+  EXPECT_GT(CountColour(GridX(14), GridY(11), GridX(22), GridY(14), 14), 0);
+  EXPECT_EQ(getcolor(), 14);
+  FillSettingsType fill;
+  getfillsettings(fill);
+  EXPECT_EQ(fill.pattern, SolidFill);
+  EXPECT_EQ(fill.color, 0);
+  TextSettingsType text;
+  gettextsettings(text);
+  EXPECT_EQ(text.font, TriplexFont);
+  EXPECT_EQ(text.charsize, 2);
+  EXPECT_EQ(text.horiz, LeftText);
+  EXPECT_EQ(text.vert, CenterText);
+}
+
+TEST_F(ClockTest, TimeOfDayIsDrawnInTheTitleBoxAndSettingsComeBack) {
+  setfillstyle(SolidFill, 1);
+  bar(200, 150, 400, 250);
+  setcolor(4);
+  setfillstyle(SolidFill, 6);
+  settextjustify(RightText, TopText);
+  setviewport(10, 10, 100, 100, true);
+  ClockTick(34, 34);
+  // The bar from (272, 192) to (351, 203), the text at (280, 198).
+  EXPECT_EQ(Pixel(272, 192), 0);
+  EXPECT_EQ(Pixel(351, 203), 0);
+  EXPECT_EQ(Pixel(271, 192), 1);
+  EXPECT_EQ(Pixel(352, 203), 1);
+  EXPECT_EQ(Pixel(272, 204), 1);
+  EXPECT_GT(CountColour(280, 193, 351, 203, 14), 0);
+  EXPECT_EQ(CountColour(272, 192, 279, 203, 14), 0);
+  EXPECT_EQ(getcolor(), 4);
+  FillSettingsType fill;
+  getfillsettings(fill);
+  EXPECT_EQ(fill.color, 6);
+  ViewPortType view;
+  getviewsettings(view);
+  EXPECT_EQ(view.left, 10);
+  EXPECT_EQ(view.right, 100);
+  TextSettingsType text;
+  gettextsettings(text);
+  EXPECT_EQ(text.horiz, LeftText);  // not re-applied
+  EXPECT_EQ(text.vert, CenterText);
+}
+
+TEST_F(ClockTest, RestoreBringsBackAllButTheJustification) {
+  setcolor(9);
+  setfillstyle(EmptyFill, 13);
+  setlinestyle(SolidLn, 0, ThickWidth);
+  settextstyle(SansSerifFont, VertDir, 4);
+  settextjustify(RightText, BottomText);
+  setviewport(5, 6, 300, 200, false);
+  SaveGraphSettings();
+  ViewPortType view;
+  getviewsettings(view);
+  EXPECT_EQ(view.left, 0);
+  EXPECT_EQ(view.top, 0);
+  EXPECT_EQ(view.right, 639);
+  EXPECT_EQ(view.bottom, 349);
+  EXPECT_TRUE(view.clip);
+
+  setcolor(1);
+  setfillstyle(SolidFill, 2);
+  setlinestyle(SolidLn, 0, NormWidth);
+  settextstyle(DefaultFont, HorizDir, 1);
+  settextjustify(LeftText, CenterText);
+  RestoreGraphSettings();
+
+  EXPECT_EQ(getcolor(), 9);
+  FillSettingsType fill;
+  getfillsettings(fill);
+  EXPECT_EQ(fill.pattern, EmptyFill);
+  EXPECT_EQ(fill.color, 13);
+  LineSettingsType line;
+  getlinesettings(line);
+  EXPECT_EQ(line.thickness, ThickWidth);
+  TextSettingsType text;
+  gettextsettings(text);
+  EXPECT_EQ(text.font, SansSerifFont);
+  EXPECT_EQ(text.direction, VertDir);
+  EXPECT_EQ(text.charsize, 4);
+  EXPECT_EQ(text.horiz, LeftText);
+  EXPECT_EQ(text.vert, CenterText);
+  getviewsettings(view);
+  EXPECT_EQ(view.left, 5);
+  EXPECT_EQ(view.top, 6);
+  EXPECT_EQ(view.right, 300);
+  EXPECT_EQ(view.bottom, 200);
+  EXPECT_FALSE(view.clip);
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The trace lines and the dump of the game records.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/services/clock.h"
+#include "records/records.h"
+#include "shell/trace.h"
+#include "support/clean_game.h"
+#include "support/files.h"
+#include "support/json.h"
+
+namespace {
+
+class TraceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartCleanGame(Adapter::EGA);
+    ResetTrace();
+  }
+  void TearDown() override { ResetTrace(); }
+};
+
+TEST_F(TraceTest, MembersInTheirOrder) {
+  const std::string json = GameRecordsJson();
+  const auto top = JsonMembers(json);
+  EXPECT_EQ(JsonNames(top),
+            (std::vector<std::string>{"pass", "ms", "waiting", "Score", "SecondScore", "TimeLeft", "TimeMinutes",
+                                      "TimeSeconds", "BallsLeft", "BallDelay", "StarsInPlay", "PointsFactor",
+                                      "SpeedLevel", "FallSpeed", "CurrentStar", "StarDivider", "SpawnDivider",
+                                      "SoundOn", "MouseOn", "PendingKey", "Ball", "Paddle", "Stars"}));
+  EXPECT_EQ(JsonNames(JsonMembers(JsonValue(top, "Ball"))),
+            (std::vector<std::string>{"exactX", "exactY", "x", "y", "lastX", "lastY", "vx", "vy", "reach", "hitX",
+                                      "hitY", "stepCounter", "stepPeriod", "waiting", "firstDraw"}));
+  EXPECT_EQ(JsonNames(JsonMembers(JsonValue(top, "Paddle"))),
+            (std::vector<std::string>{"x", "y", "shown", "shownX", "shownY"}));
+  const std::string stars = JsonValue(top, "Stars");
+  ASSERT_EQ(stars.front(), '[');
+  ASSERT_EQ(stars.back(), ']');
+  int count = 0;
+  for (std::size_t pos = 1; pos < stars.size() && stars[pos] == '{'; ++count) {
+    EXPECT_EQ(JsonNames(JsonMembers(stars, pos)),
+              (std::vector<std::string>{"active", "left", "top", "right", "bottom", "exactTop", "drawnLeft",
+                                        "drawnTop"}));
+    pos = stars.find('}', pos) + 1;
+    if (stars[pos] == ',') ++pos;
+  }
+  EXPECT_EQ(count, 10);
+}
+
+TEST_F(TraceTest, RealsReadBackExactlyBooleansAreWords) {
+  Ball.exactX = 0.1 + 0.2;
+  Ball.vy = -1.0 / 1.2;
+  Ball.vx = -3.6;
+  FallSpeed = 58 / 50.0 / 7.0;
+  PointsFactor = 0.42;
+  Stars[10].exactTop = 65.0 + 1.16 * 3;
+  Ball.waiting = true;
+  SoundOn = true;
+  Score = 2147483000;
+  PendingKey = 200;
+  const auto top = JsonMembers(GameRecordsJson());
+  const auto ball = JsonMembers(JsonValue(top, "Ball"));
+  EXPECT_EQ(std::strtod(JsonValue(ball, "exactX").c_str(), nullptr), 0.1 + 0.2);
+  EXPECT_EQ(std::strtod(JsonValue(ball, "vy").c_str(), nullptr), -1.0 / 1.2);
+  EXPECT_EQ(JsonValue(ball, "vx"), "-3.6");
+  EXPECT_EQ(std::strtod(JsonValue(top, "FallSpeed").c_str(), nullptr), 58 / 50.0 / 7.0);
+  EXPECT_EQ(JsonValue(top, "PointsFactor"), "0.42");
+  EXPECT_EQ(JsonValue(top, "SoundOn"), "true");
+  EXPECT_EQ(JsonValue(top, "MouseOn"), "false");
+  EXPECT_EQ(JsonValue(ball, "waiting"), "true");
+  EXPECT_EQ(JsonValue(top, "Score"), "2147483000");
+  EXPECT_EQ(JsonValue(top, "PendingKey"), "200");
+  const std::string stars = JsonValue(top, "Stars");
+  const auto last = JsonMembers(stars, stars.rfind('{'));
+  EXPECT_EQ(std::strtod(JsonValue(last, "exactTop").c_str(), nullptr), 65.0 + 1.16 * 3);
+  EXPECT_EQ(JsonValue(last, "active"), "0");
+}
+
+TEST_F(TraceTest, OneLinePerPassWithTheWaitingOfItsStart) {
+  TempFolder folder;
+  const std::string path = folder.File("trace.jsonl");
+  OpenTrace(path);
+  // Pass 1: the ball is started during the pass.
+  Ball.waiting = true;
+  BeginTracePass();
+  Ball.waiting = false;
+  WriteTraceLine();
+  // Pass 2, 1234 ms later.
+  Delay(1234);
+  BeginTracePass();
+  WriteTraceLine();
+  CloseTrace();
+
+  const auto lines = TextLines(ReadFile(path));
+  ASSERT_EQ(lines.size(), 2u);
+  const auto first = JsonMembers(lines[0]);
+  EXPECT_EQ(JsonValue(first, "pass"), "1");
+  EXPECT_EQ(JsonValue(first, "waiting"), "true");
+  EXPECT_EQ(JsonValue(JsonMembers(JsonValue(first, "Ball")), "waiting"), "false");
+  const auto second = JsonMembers(lines[1]);
+  EXPECT_EQ(JsonValue(second, "pass"), "2");
+  EXPECT_EQ(JsonValue(second, "waiting"), "false");
+  const long ms0 = std::strtol(JsonValue(first, "ms").c_str(), nullptr, 10);
+  const long ms1 = std::strtol(JsonValue(second, "ms").c_str(), nullptr, 10);
+  EXPECT_EQ(ms1 - ms0, 1234);
+  EXPECT_EQ(ms1, std::lround(RunMilliseconds()));
+}
+
+TEST_F(TraceTest, ResetStartsCountingAgainAndNoFileMeansNoLines) {
+  BeginTracePass();
+  BeginTracePass();
+  WriteTraceLine();  // no file open: nothing happens
+  EXPECT_EQ(JsonValue(JsonMembers(GameRecordsJson()), "pass"), "2");
+  ResetTrace();
+  EXPECT_EQ(JsonValue(JsonMembers(GameRecordsJson()), "pass"), "0");
+  // Before the first pass the dump shows the ball as it is.
+  Ball.waiting = true;
+  EXPECT_EQ(JsonValue(JsonMembers(GameRecordsJson()), "waiting"), "true");
+}
+
+}  // namespace
