@@ -17,6 +17,7 @@
 #include "platform/harness/script.h"
 #include "platform/services/signals.h"
 #include "platform/harness/sound_log.h"
+#include "shell/game_state.h"
 #include "shell/main_loop.h"
 #include "shell/trace.h"
 
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
 #endif
   }
   ResetPlatform(options, std::move(backend));
+  ResetGameState();
 
   if (!options.soundLog.empty() && !OpenSoundLog(options.soundLog)) {
     ActiveBackend().Shutdown();

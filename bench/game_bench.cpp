@@ -16,6 +16,7 @@
 #include "screen/geometry.h"
 #include "screen/question.h"
 #include "shell/builtin_graphics.h"
+#include "shell/game_state.h"
 
 namespace {
 
@@ -25,15 +26,10 @@ void StartGame() {
   options.adapter = Adapter::EGA;
   options.clock = "1991-03-05 09:05:07.00";
   ResetPlatform(options);
-  ResetGeometry();
-  ResetGameRecords();
-  ResetFlags();
-  ResetMouseState();
-  ResetQuestionState();
-  ResetClockDisplay();
+  ResetGameState();
   RegisterBuiltInGraphics();
   InitGraphics();
-  GameStarted = true;
+  Shell.GameStarted = true;
   PushKey(13);  // "100 %": ten stars, the fastest ball
   NewGame();
   PlaceBallOnPaddle();
@@ -41,7 +37,7 @@ void StartGame() {
   Ball.lastX = Ball.x;
   Ball.lastY = Ball.y;
   Ball.waiting = false;
-  TimeSeconds = 0;  // stars may start
+  Game.TimeSeconds = 0;  // stars may start
 }
 
 void BM_GameTick(benchmark::State& state) {
@@ -52,8 +48,8 @@ void BM_GameTick(benchmark::State& state) {
     ClockTick(34, 2);
     // Keep the game going: a lost ball is started again at once.
     Ball.waiting = false;
-    if (BallsLeft < 0) BallsLeft = 16;
-    benchmark::DoNotOptimize(Score);
+    if (Game.BallsLeft < 0) Game.BallsLeft = 16;
+    benchmark::DoNotOptimize(Game.Score);
   }
 }
 BENCHMARK(BM_GameTick);

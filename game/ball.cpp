@@ -16,7 +16,7 @@ std::int16_t Rounded(double v) { return static_cast<std::int16_t>(RoundHalfAway(
 
 // A tone only with the sound on; silence always.
 void Sound(int hz) {
-  if (SoundOn) ToneOn(hz);
+  if (Shell.SoundOn) ToneOn(hz);
 }
 void Silence() { ToneOff(); }
 
@@ -58,7 +58,7 @@ void ReflectAtMiddle() {
 
 // After a paddle zone has changed the velocity.
 void FinishPaddleHit() {
-  Ball.stepPeriod = BallDelay;
+  Ball.stepPeriod = Game.BallDelay;
   StepBall();
   Silence();
 }
@@ -72,7 +72,7 @@ void PlaceBallOnPaddle() {
   Ball.y = Rounded(Ball.exactY);
   Ball.vx = 1.0;
   Ball.vy = -3.0;
-  Ball.stepPeriod = BallDelay;
+  Ball.stepPeriod = Game.BallDelay;
   Ball.waiting = true;
 }
 
@@ -90,7 +90,7 @@ void DrawBall(std::int16_t oldX, std::int16_t oldY, std::int16_t newX, std::int1
 }
 
 void StepBall() {
-  Ball.stepCounter = BallDelay;
+  Ball.stepCounter = Game.BallDelay;
   Ball.exactX = Ball.exactX + Ball.vx;
   Ball.x = Rounded(Ball.exactX);
   Ball.exactY = Ball.exactY + Ball.vy;
@@ -102,33 +102,33 @@ void StepBall() {
 
 void UpdateBall() {
   // 1. Left wall.
-  if (Ball.x <= GridX(FieldLeft) + Ball.reach) {
+  if (Ball.x <= GridX(Game.FieldLeft) + Ball.reach) {
     Sound(1000);
     Ball.vx = -Ball.vx;
     Ball.exactX = Ball.exactX + 4.0;
     Ball.stepPeriod = static_cast<std::int16_t>(Ball.stepPeriod + 1);
-    Score = Score + 4;
+    Game.Score = Game.Score + 4;
     ShowScore();
     StepBall();
     Silence();
   }
 
   // 2. Right wall.
-  if (Ball.x >= GridX(FieldLeft + 50) - Ball.reach) {
+  if (Ball.x >= GridX(Game.FieldLeft + 50) - Ball.reach) {
     Sound(1000);
     Ball.vx = -Ball.vx;
     Ball.exactX = Ball.exactX - 4.0;
     Ball.stepPeriod = static_cast<std::int16_t>(Ball.stepPeriod + 1);
-    Score = Score + 4;
+    Game.Score = Game.Score + 4;
     ShowScore();
     StepBall();
     Silence();
   }
 
   // 3. Floor: the ball is lost and put back on the paddle, then stepped once off it.
-  if (Ball.y >= GridY(FieldTop + 50) - 9) {
+  if (Ball.y >= GridY(Game.FieldTop + 50) - 9) {
     Sound(1000);
-    BallsLeft = static_cast<std::int16_t>(BallsLeft - 1);
+    Game.BallsLeft = static_cast<std::int16_t>(Game.BallsLeft - 1);
     EraseBallMarker();
     ShowScore();
     PlaceBallOnPaddle();
@@ -141,12 +141,12 @@ void UpdateBall() {
   }
 
   // 4. Top wall.
-  if (Ball.y <= GridY(FieldTop) + Ball.reach) {
+  if (Ball.y <= GridY(Game.FieldTop) + Ball.reach) {
     Sound(1000);
     Ball.vy = -Ball.vy;
     Ball.exactY = Ball.exactY + 3.0;
     Ball.stepPeriod = static_cast<std::int16_t>(Ball.stepPeriod + 1);
-    Score = Score + 2;
+    Game.Score = Game.Score + 2;
     ShowScore();
     StepBall();
     Silence();
@@ -157,18 +157,18 @@ void UpdateBall() {
   Ball.hitY = static_cast<std::int16_t>(Ball.y + 1);
 
   // 6. Stars: every star whose box holds the probe point is hit, each reversing the ball.
-  for (int k = 1; k <= StarsInPlay; ++k) {
+  for (int k = 1; k <= Game.StarsInPlay; ++k) {
     StarRecord& star = Stars[k];
     if (star.active != 0 && star.top <= Ball.hitY && Ball.hitY <= star.bottom && star.left <= Ball.hitX &&
         Ball.hitX <= star.right) {
       Sound(1000);
       Ball.vx = -Ball.vx * 1.05;
       Ball.vy = -Ball.vy * 1.05;
-      Ball.stepPeriod = BallDelay;
+      Ball.stepPeriod = Game.BallDelay;
       star.active = 0;
       EraseStar(k);
       Sound(1500);
-      Score = Score + static_cast<std::int32_t>(RoundHalfAway(star.top / 2.0 * PointsFactor));
+      Game.Score = Game.Score + static_cast<std::int32_t>(RoundHalfAway(star.top / 2.0 * Game.PointsFactor));
       ShowScore();
       StepBall();
       Silence();
@@ -196,7 +196,7 @@ void UpdateBall() {
 
   // 8. Step timing: a regular step once the delay and the period have run out.
   Ball.stepCounter = static_cast<std::int16_t>(Ball.stepCounter + 1);
-  if (BallDelay + Ball.stepPeriod <= Ball.stepCounter) StepBall();
+  if (Game.BallDelay + Ball.stepPeriod <= Ball.stepCounter) StepBall();
 }
 
 void AdvanceBall() {

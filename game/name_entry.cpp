@@ -10,7 +10,6 @@
 #include "screen/geometry.h"
 #include "screen/windows.h"
 
-bool NameCancelled = false;
 
 const std::string_view NameChars =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .";
@@ -32,7 +31,7 @@ void CursorLine(const NameField& field) {
 
 // The tone of a full field: 3000 Hz for 20 ms, the pause also without sound.
 void FullFieldTone() {
-  if (SoundOn) ToneOn(3000);
+  if (Shell.SoundOn) ToneOn(3000);
   Delay(20);
   ToneOff();
 }
@@ -72,14 +71,14 @@ void AskPlayerName() {
   setfillstyle(SolidFill, DarkGray);
   bar(FixedGridX(1), FixedGridY(1), FixedGridX(22), FixedGridY(6));
   outtextxy(FixedGridX(1), FixedGridY(2), "Name von Spieler 1 :");
-  EditName(PlayerName1);
-  PlayerName2.clear();
+  EditName(Game.PlayerName1);
+  Game.PlayerName2.clear();
   NameWindow(false);
 }
 
 void EditName(std::string& target) {
   // 1. Empty field.
-  NameCancelled = false;
+  Game.NameCancelled = false;
   NameField field;
   for (int i = field.slots.low(); i <= field.slots.high(); ++i) field.slots[i] = kBlank;
   field.slot = 1;
@@ -140,12 +139,6 @@ void EditName(std::string& target) {
   if (field.key == kKeyEnter) {
     for (int i = 1; i <= 9; ++i) target.push_back(static_cast<char>(field.slots[i]));
   } else {
-    NameCancelled = true;
+    Game.NameCancelled = true;
   }
-}
-
-void ResetNameEntry() {
-  PlayerName1.clear();
-  PlayerName2.clear();
-  NameCancelled = false;
 }

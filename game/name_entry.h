@@ -8,7 +8,6 @@
 #include "platform/services/range_check.h"
 #include "records/records.h"
 
-extern bool NameCancelled;       // the last entry was left with ESC
 
 // The characters a name may contain.
 extern const std::string_view NameChars;
@@ -33,6 +32,3 @@ std::uint8_t FilterKey(NameField& field, std::uint8_t key);
 void AskPlayerName();
 // Runs the field until Enter (target gets the name) or ESC (empty, NameCancelled).
 void EditName(std::string& target);
-
-// Start-up state: both names empty, NameCancelled false.
-void ResetNameEntry();

@@ -5,6 +5,7 @@
 #include "game/playfield.h"
 #include "records/records.h"
 #include "game/speed_menu.h"
+#include "game/stars.h"
 #include "screen/mouse.h"
 #include "platform/graphics/graphics.h"
 #include "screen/geometry.h"
@@ -17,58 +18,54 @@ void NewGame() {
   // 2. The ball speed; ESC shows the menu again.
   do {
     ChooseBallSpeed();
-  } while (AskAgain);
+  } while (Shell.AskAgain);
 
   // 3.-5. Counters.
-  Score = 0;
-  SecondScore = 0;
-  TimeLeft = 600;
-  BallsLeft = 16;
-  Ball.stepCounter = BallDelay;
+  Game.Score = 0;
+  Game.SecondScore = 0;
+  Game.TimeLeft = 600;
+  Game.BallsLeft = 16;
+  Ball.stepCounter = Game.BallDelay;
 
   // 6. Where the paddle starts.
-  if (MouseOn) {
+  if (Shell.MouseOn) {
     MouseReset();
-    MouseRead(MouseLastX, MouseLastY, MouseButtons);
+    MouseRead(Mouse.MouseLastX, Mouse.MouseLastY, Mouse.MouseButtons);
     MouseHideCursor();
   } else {
-    MouseX = static_cast<std::int16_t>(GridX(60));
-    MouseY = static_cast<std::int16_t>(GridY(50));
-    MouseLastX = MouseX;
-    MouseLastY = MouseY;
+    Mouse.MouseX = static_cast<std::int16_t>(GridX(60));
+    Mouse.MouseY = static_cast<std::int16_t>(GridY(50));
+    Mouse.MouseLastX = Mouse.MouseX;
+    Mouse.MouseLastY = Mouse.MouseY;
   }
 
   // 7.-9. The game screen, the spare balls and the paddle.
   DrawPlayfieldAndPanel();
   DrawBallMarkers();
-  Paddle.x = MouseX;
-  Paddle.y = MouseY;
+  Paddle.x = Mouse.MouseX;
+  Paddle.y = Mouse.MouseY;
   PlacePaddle();
 
   // 10. Flags; the clock display counts TimeLeft down from now on.
-  NewGameAnswer = false;
+  Shell.NewGameAnswer = false;
   Ball.firstDraw = true;
-  CountdownOff = false;
-  QuitAnswer = false;
+  Shell.CountdownOff = false;
+  Shell.QuitAnswer = false;
 
-  // 11. Star bookkeeping.
-  StarDivider = 0;
-  CurrentStar = 1;
-  SpawnDivider = 1;
+  // 11.-12. Star bookkeeping; all stars out of play.
+  SetUpStars();
+}
 
-  // 12. All stars out of play, each with its colours; none is drawn.
+void SetUpStars() {
+  Game.StarDivider = 0;
+  Game.CurrentStar = 1;
+  Game.SpawnDivider = 1;
+  // Each star with its colours; none is drawn.
   for (int k = 1; k <= 10; ++k) {
     StarRecord& star = Stars[k];
     star.active = 0;
     star.outlineColour = StarOutlineColours[k];
     star.fillColour = StarFillColours[k];
-    star.drawnLeft = static_cast<std::int16_t>(GridX(static_cast<std::uint16_t>(4 * k + 30)));
-    star.drawnTop = static_cast<std::int16_t>(GridY(11));
-    star.left = star.drawnLeft;
-    star.top = static_cast<std::int16_t>(star.drawnTop + 1);
-    star.exactTop = star.top;
-    star.right = static_cast<std::int16_t>(star.left + 24);
-    star.bottom = static_cast<std::int16_t>(star.top + 24);
+    PlaceStarAtTop(star, static_cast<std::uint16_t>(4 * k + 30));
   }
 }
-

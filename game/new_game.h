@@ -4,3 +4,6 @@
 
 // Runs the ball-speed menu, resets the records and draws a fresh game screen.
 void NewGame();
+// The star part of NewGame: the counters of their turns, and all ten out of
+// play at their start places with their colours.
+void SetUpStars();

@@ -18,8 +18,8 @@ void DrawPaddleShape(std::int16_t x, std::int16_t y) {
 void ShowPaddle(std::int16_t x, std::int16_t y, bool visible) {
   if (visible && !Paddle.shown) {
     // The higher the paddle stands, the faster the stars fall.
-    const int height = static_cast<int>(ScreenMaxY) - y;
-    FallSpeed = height / 50.0 / SpeedLevel;
+    const int height = static_cast<int>(Geometry.ScreenMaxY) - y;
+    Game.FallSpeed = height / 50.0 / Game.SpeedLevel;
     Paddle.shownX = x;
     Paddle.shownY = y;
     Paddle.shown = true;
@@ -41,11 +41,11 @@ void MovePaddle(std::int16_t x, std::int16_t y) {
 void PlacePaddle() { ShowPaddle(Paddle.x, Paddle.y, true); }
 
 void StepPaddle() {
-  MouseX = Paddle.x;
-  MouseY = Paddle.y;
+  Mouse.MouseX = Paddle.x;
+  Mouse.MouseY = Paddle.y;
   KeepMouseInField();
-  MovePaddle(MouseX, MouseY);
-  Paddle.x = MouseX;
-  Paddle.y = MouseY;
-  PendingKey = 0;
+  MovePaddle(Mouse.MouseX, Mouse.MouseY);
+  Paddle.x = Mouse.MouseX;
+  Paddle.y = Mouse.MouseY;
+  Shell.PendingKey = 0;
 }

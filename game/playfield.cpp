@@ -34,8 +34,8 @@ constexpr const char* kLegend[9] = {
 }  // namespace
 
 void DrawPlayfieldAndPanel() {
-  const int FL = FieldLeft;
-  const int FT = FieldTop;
+  const int FL = Game.FieldLeft;
+  const int FT = Game.FieldTop;
   auto gx = [](int column) { return static_cast<int>(GridX(static_cast<std::uint16_t>(column))); };
   auto gy = [](int row) { return static_cast<int>(GridY(static_cast<std::uint16_t>(row))); };
 
@@ -47,10 +47,10 @@ void DrawPlayfieldAndPanel() {
   // 2. Black ground.
   setcolor(DarkGray);
   setfillstyle(SolidFill, Black);
-  bar(ScreenMinX, ScreenMinY, ScreenMaxX, ScreenMaxY);
+  bar(Geometry.ScreenMinX, Geometry.ScreenMinY, Geometry.ScreenMaxX, Geometry.ScreenMaxY);
 
   // 3. Outer frame round panel and playfield.
-  rectangle(ScreenMinX, ScreenMinY, gx(FL + 50) + 2, ScreenMaxY);
+  rectangle(Geometry.ScreenMinX, Geometry.ScreenMinY, gx(FL + 50) + 2, Geometry.ScreenMaxY);
 
   // 4. Playfield surface.
   setfillstyle(SolidFill, DarkGray);
@@ -79,7 +79,7 @@ void DrawPlayfieldAndPanel() {
   DrawPublisherLogo();
 
   // 10. Pointer (or current position) to the middle of the screen, then one poll.
-  MouseMoveTo(static_cast<std::int16_t>(ScreenMaxX / 2), static_cast<std::int16_t>(ScreenMaxY / 2));
+  MouseMoveTo(static_cast<std::int16_t>(Geometry.ScreenMaxX / 2), static_cast<std::int16_t>(Geometry.ScreenMaxY / 2));
   MousePoll();
 }
 
@@ -109,19 +109,19 @@ void DrawPublisherLogo() {
 }
 
 void DrawBallMarkers() {
-  if (BallsLeft <= 0) return;
+  if (Game.BallsLeft <= 0) return;
   setcolor(Cyan);
   setfillstyle(SolidFill, Cyan);
-  for (int i = 1; i <= BallsLeft; ++i) {
+  for (int i = 1; i <= Game.BallsLeft; ++i) {
     pieslice(GridX(static_cast<std::uint16_t>(4 * i + 12)), GridY(4), 0, 360, GridX(1));
   }
 }
 
 void EraseBallMarker() {
-  if (BallsLeft >= 0) {
+  if (Game.BallsLeft >= 0) {
     setcolor(Cyan);
     setfillstyle(SolidFill, Black);
-    pieslice(GridX(static_cast<std::uint16_t>(4 * (BallsLeft + 1) + 12)), GridY(4), 0, 360, GridX(1));
+    pieslice(GridX(static_cast<std::uint16_t>(4 * (Game.BallsLeft + 1) + 12)), GridY(4), 0, 360, GridX(1));
   }
 }
 
@@ -130,7 +130,7 @@ void ShowScore() {
   setfillstyle(SolidFill, Black);
   setcolor(Yellow);
   bar(GridX(10), GridY(19), GridX(22), GridY(22));
-  const std::string text = RightAligned(Score, 8);
+  const std::string text = RightAligned(Game.Score, 8);
   settextjustify(RightText, CenterText);
   outtextxy(GridX(22), GridY(20), text);
 }

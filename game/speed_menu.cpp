@@ -13,7 +13,6 @@
 #include "screen/windows.h"
 #include "records/stop.h"
 
-std::uint8_t SpeedMenuKey = 0;
 
 namespace {
 
@@ -35,15 +34,15 @@ const CheckedArray<SpeedChoice, 1, 8> SpeedChoices = MakeSpeedChoices();
 
 void ChooseBallSpeed() {
   // 1.-2.
-  BallDelay = 0;
+  Game.BallDelay = 0;
   SpeedWindow(true);
 
   // 3.
-  MouseStepX = 50;
-  MouseStepY = 50;
-  AskAgain = false;
-  ChoiceSet = 2;
-  SpeedItem = 1;
+  Mouse.MouseStepX = 50;
+  Mouse.MouseStepY = 50;
+  Shell.AskAgain = false;
+  Choice.ChoiceSet = 2;
+  Choice.SpeedItem = 1;
 
   // 4. Frame texts in the window's yellow.
   line(FixedGridX(0), FixedGridY(5), FixedGridX(11), FixedGridY(5));
@@ -58,46 +57,44 @@ void ChooseBallSpeed() {
   // 6. The current mouse position is the reference for later moves.
   MouseReset();
   MouseInit();
-  MouseRead(MouseLastX, MouseLastY, MouseButtons);
+  MouseRead(Mouse.MouseLastX, Mouse.MouseLastY, Mouse.MouseButtons);
 
   // 7. One key at a time; an extended key arrives as 0, then its scan code
   // (P and H share the codes of Down and Up).
   for (;;) {
     MousePoll();
-    if (KeyPressed() || MouseEvent) {
-      SpeedMenuKey = MouseEvent ? MouseKey : ReadKey();
+    if (KeyPressed() || Mouse.MouseEvent) {
+      Game.SpeedMenuKey = Mouse.MouseEvent ? Mouse.MouseKey : ReadKey();
 
-      if (UpCase(SpeedMenuKey) == 'Q') EmergencyStop();
-      if (SpeedMenuKey == kScanDown) {
+      if (UpCase(Game.SpeedMenuKey) == 'Q') EmergencyStop();
+      if (Game.SpeedMenuKey == kScanDown) {
         PlainSpeedItem();
-        ++SpeedItem;
-        if (SpeedItem == 9) SpeedItem = 1;
+        ++Choice.SpeedItem;
+        if (Choice.SpeedItem == 9) Choice.SpeedItem = 1;
         HighlightSpeedItem();
       }
-      if (SpeedMenuKey == kScanUp) {
+      if (Game.SpeedMenuKey == kScanUp) {
         PlainSpeedItem();
-        --SpeedItem;
-        if (SpeedItem == 0) SpeedItem = 8;
+        --Choice.SpeedItem;
+        if (Choice.SpeedItem == 0) Choice.SpeedItem = 8;
         HighlightSpeedItem();
       }
-      if (SpeedMenuKey == kKeyEnter) {
-        const SpeedChoice& chosen = SpeedChoices[SpeedItem];
-        BallDelay = chosen.ballDelay;
-        StarsInPlay = chosen.starsInPlay;
-        PointsFactor = static_cast<double>(51 - BallDelay) / 50.0;
-        SpeedLevel = static_cast<double>(SpeedItem);
+      if (Game.SpeedMenuKey == kKeyEnter) {
+        const SpeedChoice& chosen = SpeedChoices[Choice.SpeedItem];
+        Game.BallDelay = chosen.ballDelay;
+        Game.StarsInPlay = chosen.starsInPlay;
+        Game.PointsFactor = static_cast<double>(51 - Game.BallDelay) / 50.0;
+        Game.SpeedLevel = static_cast<double>(Choice.SpeedItem);
       }
-      if (SpeedMenuKey == kKeyEscape) AskAgain = true;
+      if (Game.SpeedMenuKey == kKeyEscape) Shell.AskAgain = true;
     }
     Idle();
-    if (SpeedMenuKey == 'z' || SpeedMenuKey == 'Z' || SpeedMenuKey == kKeyEnter || AskAgain) break;
+    if (Game.SpeedMenuKey == 'z' || Game.SpeedMenuKey == 'Z' || Game.SpeedMenuKey == kKeyEnter || Shell.AskAgain) break;
   }
 
   // 8.
-  SpeedMenuKey = 0;
-  MouseStepX = 1;
-  MouseStepY = 1;
+  Game.SpeedMenuKey = 0;
+  Mouse.MouseStepX = 1;
+  Mouse.MouseStepY = 1;
   SpeedWindow(false);
 }
-
-void ResetSpeedMenu() { SpeedMenuKey = 0; }

@@ -13,12 +13,8 @@ struct SpeedChoice {
   std::int16_t starsInPlay;
 };
 
-extern std::uint8_t SpeedMenuKey;                     // key the menu works on; 0 between menus
 extern const CheckedArray<SpeedChoice, 1, 8> SpeedChoices;
 
 // Lets the player pick a line: sets BallDelay, StarsInPlay, PointsFactor, SpeedLevel
 // (or AskAgain on ESC; "z" leaves with BallDelay 0 and the rest unchanged).
 void ChooseBallSpeed();
-
-// Start-up state: SpeedMenuKey 0.
-void ResetSpeedMenu();

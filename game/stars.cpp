@@ -19,19 +19,19 @@ bool SpawnSecond(std::int16_t seconds) { return seconds >= 0 && seconds <= 54 &&
 
 void AdvanceStars() {
   // 1.-2. One star step every 7th tick.
-  StarDivider = static_cast<std::int16_t>(StarDivider + 1);
-  if (StarDivider <= 7) return;
-  StarDivider = 1;
+  Game.StarDivider = static_cast<std::int16_t>(Game.StarDivider + 1);
+  if (Game.StarDivider <= 7) return;
+  Game.StarDivider = 1;
 
   // 3. Every 11th star step an attempt to start the star whose turn it is.
-  SpawnDivider = static_cast<std::int16_t>(SpawnDivider + 1);
-  if (SpawnDivider > 10) {
+  Game.SpawnDivider = static_cast<std::int16_t>(Game.SpawnDivider + 1);
+  if (Game.SpawnDivider > 10) {
     SpawnStar();
-    SpawnDivider = 0;
+    Game.SpawnDivider = 0;
   }
 
   // 4. The star whose turn it is falls; it is drawn one fall step behind.
-  const int k = CurrentStar;
+  const int k = Game.CurrentStar;
   StarRecord& star = Stars[k];
   if (star.active != 0) {
     if (star.top != star.drawnTop) {
@@ -39,40 +39,44 @@ void AdvanceStars() {
       DrawStar(k, star.left, star.top);
     }
     star.bottom = static_cast<std::int16_t>(star.top + 24);
-    star.exactTop = star.exactTop + FallSpeed;
+    star.exactTop = star.exactTop + Game.FallSpeed;
     star.top = static_cast<std::int16_t>(RoundHalfAway(star.exactTop));
-    if (star.top >= GridY(FieldTop + 50) - 28) {
+    if (star.top >= GridY(Game.FieldTop + 50) - 28) {
       // Within 4 pixels of the floor: out of play, and 300 points off (never below 0).
       star.active = 0;
       EraseStar(k);
-      if (Score <= 300) {
-        Score = 0;
+      if (Game.Score <= 300) {
+        Game.Score = 0;
       } else {
-        Score = Score - 300;
+        Game.Score = Game.Score - 300;
       }
       ShowScore();
     }
   }
 
   // 5. Round robin over the stars in play.
-  CurrentStar = static_cast<std::int16_t>(CurrentStar + 1);
-  if (CurrentStar > StarsInPlay) CurrentStar = 1;
+  Game.CurrentStar = static_cast<std::int16_t>(Game.CurrentStar + 1);
+  if (Game.CurrentStar > Game.StarsInPlay) Game.CurrentStar = 1;
 }
 
-void SpawnStar() {
-  if (StarsInPlay <= 0) return;
-  StarRecord& star = Stars[CurrentStar];
-  if (star.active != 0) return;
-  if (!SpawnSecond(TimeSeconds)) return;
-  star.active = 1;
-  // Not drawn here: its top is one below drawnTop, so the step that follows draws it.
-  star.drawnLeft = static_cast<std::int16_t>(GridX(static_cast<std::uint16_t>(Random(40) + 30)));
+void PlaceStarAtTop(StarRecord& star, std::uint16_t column) {
+  star.drawnLeft = static_cast<std::int16_t>(GridX(column));
   star.drawnTop = static_cast<std::int16_t>(GridY(11));
   star.left = star.drawnLeft;
   star.top = static_cast<std::int16_t>(star.drawnTop + 1);
   star.exactTop = star.top;
   star.right = static_cast<std::int16_t>(star.left + 24);
   star.bottom = static_cast<std::int16_t>(star.top + 24);
+}
+
+void SpawnStar() {
+  if (Game.StarsInPlay <= 0) return;
+  StarRecord& star = Stars[Game.CurrentStar];
+  if (star.active != 0) return;
+  if (!SpawnSecond(Game.TimeSeconds)) return;
+  star.active = 1;
+  // Not drawn here: its top is one below drawnTop, so the step that follows draws it.
+  PlaceStarAtTop(star, static_cast<std::uint16_t>(Random(40) + 30));
 }
 
 void EraseStar(int k) {

@@ -4,8 +4,13 @@
 
 #include <cstdint>
 
+#include "records/records.h"
+
 // The star part of one game tick in play.
 void AdvanceStars();
+// Puts the star's box at grid column `column` just below the field's top wall,
+// one pixel under where it counts as drawn.
+void PlaceStarAtTop(StarRecord& star, std::uint16_t column);
 // Starts star CurrentStar falling if its turn, the time and StarsInPlay allow.
 void SpawnStar();
 // Paints star k (1..10) over in the field colour where it is drawn.

@@ -31,7 +31,7 @@ void DrawTitleScreen() {
   settextstyle(TriplexFont, HorizDir, 1);
   outtextxy(GridX(40), GridY(39), "fast wie Squash mit Hindernissen");
   settextstyle(DefaultFont, HorizDir, 1);
-  outtextxy(GridX(40), GridY(46), VersionLabel);
+  outtextxy(GridX(40), GridY(46), Shell.VersionLabel);
 
   // 7. Left-aligned from here on.
   settextjustify(LeftText, CenterText);

@@ -13,9 +13,7 @@
 #include "screen/windows.h"
 #include "records/stop.h"
 
-std::int16_t HelpPage = 0;
-std::int16_t ShownPage = 0;
-std::uint8_t HelpKey = 0;
+HelpState Help;
 
 namespace {
 
@@ -46,32 +44,32 @@ void HelpScreen() {
 
   // 3. Fresh mouse reference.
   MouseInit();
-  MouseRead(MouseLastX, MouseLastY, MouseButtons);
-  MouseKey = 0;
+  MouseRead(Mouse.MouseLastX, Mouse.MouseLastY, Mouse.MouseButtons);
+  Mouse.MouseKey = 0;
 
   // 4. Wait for a key or a click.
   for (;;) {
     MousePoll();
     Idle();
-    if (KeyPressed() || MouseKey == kKeyEnter || MouseKey == kKeyEscape) break;
+    if (KeyPressed() || Mouse.MouseKey == kKeyEnter || Mouse.MouseKey == kKeyEscape) break;
   }
 
   // 5. The last waiting key counts; Q (or PgDn) now stops the program.
-  LastKey = 0;
-  while (KeyPressed()) LastKey = ReadKey();
-  if (UpCase(LastKey) == 'Q') EmergencyStop();
+  Choice.LastKey = 0;
+  while (KeyPressed()) Choice.LastKey = ReadKey();
+  if (UpCase(Choice.LastKey) == 'Q') EmergencyStop();
 
   // 6.-7.
-  LastKey = 0;
-  MouseKey = 0;
+  Choice.LastKey = 0;
+  Mouse.MouseKey = 0;
   HelpWindow(false);
   RestoreGraphSettings();
 }
 
 void ShowHelp() {
   // 1.-3.
-  ShownPage = 0;
-  HelpPage = 1;
+  Help.ShownPage = 0;
+  Help.HelpPage = 1;
   settextjustify(LeftText, CenterText);
   settextstyle(DefaultFont, HorizDir, 1);
   SeparatorLine(4);
@@ -82,26 +80,20 @@ void ShowHelp() {
             "2*ESC = zur\x81" "ck zum Spiel               PgDn/PgUp = bl\x84ttern");
 
   // 4. Page until ESC; Q and I share the codes of PgDn and PgUp.
-  HelpKey = 0;
+  Help.HelpKey = 0;
   do {
-    if (HelpKey == kScanPgDn) ++HelpPage;
-    if (HelpKey == kScanPgUp) --HelpPage;
-    if (HelpPage < 1) HelpPage = kPages;
-    if (HelpPage > kPages) HelpPage = 1;
-    if (HelpPage != ShownPage) {
-      ShownPage = HelpPage;
-      DrawPage(ShownPage);
+    if (Help.HelpKey == kScanPgDn) ++Help.HelpPage;
+    if (Help.HelpKey == kScanPgUp) --Help.HelpPage;
+    if (Help.HelpPage < 1) Help.HelpPage = kPages;
+    if (Help.HelpPage > kPages) Help.HelpPage = 1;
+    if (Help.HelpPage != Help.ShownPage) {
+      Help.ShownPage = Help.HelpPage;
+      DrawPage(Help.ShownPage);
     }
-    HelpKey = ReadKey();
-    if (HelpKey == 0) HelpKey = ReadKey();
-  } while (HelpKey != kKeyEscape);
+    Help.HelpKey = ReadKey();
+    if (Help.HelpKey == 0) Help.HelpKey = ReadKey();
+  } while (Help.HelpKey != kKeyEscape);
 
   // 5.
-  HelpKey = 0;
-}
-
-void ResetHelp() {
-  HelpPage = 0;
-  ShownPage = 0;
-  HelpKey = 0;
+  Help.HelpKey = 0;
 }

@@ -1,19 +1,29 @@
 // The flags of the program shell that the game, the screen toolkit and the
-// mouse read and change.
+// mouse read and change. The defaults are the start-up state.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-extern bool SoundOn;        // "Mit Sound ?"; toggled by S
-extern bool MouseOn;        // "Haben Sie eine Maus ?"; toggled by M
-extern bool GameStarted;    // true from the first game on
-extern bool CountdownOff;   // true until the first new game
-extern std::uint8_t PendingKey;  // the key being handled by the main loops; 0 = none
-extern bool ExtendedKey;    // PendingKey holds a scan code
-extern bool QuitAnswer;     // "   zurück zu DOS ?"
-extern bool NewGameAnswer;  // "  Ein neues Spiel ? "
-extern std::string VersionLabel;  // "Vers.: " + date + maker tag, at most 25 characters; built at start-up
+#include "platform/services/halt.h"
 
-// Puts every flag back to its start-up value (VersionLabel empty).
-void ResetFlags();
+struct ShellFlags {
+  bool SoundOn = false;         // "Mit Sound ?"; toggled by S
+  bool MouseOn = false;         // "Haben Sie eine Maus ?"; toggled by M
+  bool GameStarted = false;     // true from the first game on
+  bool CountdownOff = true;     // true until the first new game
+  std::uint8_t PendingKey = 0;  // the key being handled by the main loops; 0 = none
+  bool ExtendedKey = false;     // PendingKey holds a scan code
+  bool QuitAnswer = false;      // "   zurück zu DOS ?"
+  bool NewGameAnswer = false;   // "  Ein neues Spiel ? "
+  bool AskAgain = false;        // a question box or the ball-speed menu was left with ESC
+  std::string VersionLabel;     // "Vers.: " + date + maker tag, at most 25 characters; built at start-up
+
+  // Set by the out-of-memory handler; windows then leave the heap alone.
+  bool OutOfMemoryFlag = false;
+  // The exit procedure that was in place before the program installed its own.
+  ExitProcType SavedExitProcedure = nullptr;
+
+  bool operator==(const ShellFlags&) const = default;
+};
+extern ShellFlags Shell;

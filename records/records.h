@@ -1,16 +1,13 @@
-// The records of a game: playfield geometry, stars, ball, paddle, counters and
-// the values of the ball-speed choice. Shared by the game, the screen toolkit,
-// the mouse and the high scores, which read and write them directly.
+// The records of a game: playfield geometry, stars, ball, paddle, counters, the
+// values of the ball-speed choice and the player names. Shared by the game, the
+// screen toolkit, the mouse and the high scores, which read and write them
+// directly. Each record's default is its start-up state.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "platform/services/range_check.h"
-
-// Playfield geometry, grid units; set by the main loop before NewGame.
-extern std::int16_t FieldLeft;  // 29
-extern std::int16_t FieldTop;   // 10
 
 struct StarRecord {
   std::uint8_t active = 0;
@@ -23,6 +20,7 @@ struct StarRecord {
   std::int16_t right = 0;
   std::int16_t bottom = 0;
   double exactTop = 0.0;
+  bool operator==(const StarRecord&) const = default;
 };
 
 struct ShapePoint {
@@ -33,12 +31,6 @@ extern CheckedArray<StarRecord, 1, 10> Stars;
 extern const CheckedArray<std::uint8_t, 1, 10> StarOutlineColours;
 extern const CheckedArray<std::uint8_t, 1, 10> StarFillColours;
 extern const ShapePoint StarShape[9];
-
-extern std::int16_t StarsInPlay;   // 0..10
-extern std::int16_t CurrentStar;   // 1..10
-extern std::int16_t StarDivider;
-extern std::int16_t SpawnDivider;
-extern double FallSpeed;  // pixels per star step, set when the paddle is drawn
 
 struct BallState {
   double exactX = 0.0, exactY = 0.0;
@@ -51,6 +43,7 @@ struct BallState {
   std::int16_t stepPeriod = 0;
   bool waiting = false;
   bool firstDraw = false;
+  bool operator==(const BallState&) const = default;
 };
 extern BallState Ball;
 
@@ -58,25 +51,41 @@ struct PaddleState {
   std::int16_t x = 0, y = 0;
   bool shown = false;
   std::int16_t shownX = 0, shownY = 0;
+  bool operator==(const PaddleState&) const = default;
 };
 extern PaddleState Paddle;
 extern const ShapePoint PaddleShape[7];
 
-extern std::int32_t Score;
-extern std::int32_t SecondScore;
-extern std::int16_t TimeLeft;
-extern std::int16_t TimeMinutes;
-extern std::int16_t TimeSeconds;
-extern std::int16_t BallsLeft;
+// The game's counters and choices.
+struct GameRecords {
+  // Playfield geometry, grid units; set again by the main loop before NewGame.
+  std::int16_t FieldLeft = 29;
+  std::int16_t FieldTop = 10;
 
-// Values of the ball-speed choice; until the first choice those of "100 %".
-extern std::int16_t BallDelay;
-extern double PointsFactor;
-extern double SpeedLevel;
+  std::int16_t StarsInPlay = 10;  // 0..10
+  std::int16_t CurrentStar = 1;   // 1..10
+  std::int16_t StarDivider = 0;
+  std::int16_t SpawnDivider = 1;
+  double FallSpeed = 0.0;  // pixels per star step, set when the paddle is drawn
 
-// The player names the high-score list enters.
-extern std::string PlayerName1;  // the typed name: 8 shown characters and one blank
-extern std::string PlayerName2;  // emptied by every name entry
+  std::int32_t Score = 0;
+  std::int32_t SecondScore = 0;
+  std::int16_t TimeLeft = 0;
+  std::int16_t TimeMinutes = 0;
+  std::int16_t TimeSeconds = 0;
+  std::int16_t BallsLeft = 0;
 
-// Puts every record above back to its start-up state.
-void ResetGameRecords();
+  // Values of the ball-speed choice; until the first choice those of "100 %".
+  std::int16_t BallDelay = 0;
+  double PointsFactor = 1.02;
+  double SpeedLevel = 1.0;
+  std::uint8_t SpeedMenuKey = 0;  // key the ball-speed menu works on; 0 between menus
+
+  // The player names the high-score list enters.
+  std::string PlayerName1;     // the typed name: 8 shown characters and one blank
+  std::string PlayerName2;     // emptied by every name entry
+  bool NameCancelled = false;  // the last name entry was left with ESC
+
+  bool operator==(const GameRecords&) const = default;
+};
+extern GameRecords Game;

@@ -4,8 +4,6 @@
 #include "platform/services/exit_codes.h"
 #include "platform/services/halt.h"
 
-bool OutOfMemoryFlag = false;
-
 void EmergencyStop() {
   if (GraphicsOpen()) cleardevice();
   Halt(kExitEmergencyStop);

@@ -15,9 +15,6 @@
 #include "screen/geometry.h"
 #include "screen/text.h"
 
-std::string DateText;
-bool GameResultPending = false;
-
 namespace {
 
 // Bubble sort of entries first..last by descending score. Only a strictly smaller
@@ -39,7 +36,7 @@ void SortEntries(int first, int last) {
 
 void MakeDateText() {
   const CalendarDate today = GetDate();
-  DateText = RightAligned(today.day, 2) + "." + RightAligned(today.month, 2) + "." +
+  Scores.DateText = RightAligned(today.day, 2) + "." + RightAligned(today.month, 2) + "." +
              RightAligned(today.year, 4);
 }
 
@@ -48,25 +45,25 @@ void EnterResult() {
   for (int e = 1; e <= ResultEntryCount; ++e) ResultTable[e].isNew = 0;
 
   // With equal scores the second player's result is the candidate.
-  const bool first = Score > SecondScore;
-  const std::string& name = first ? PlayerName1 : PlayerName2;
-  const std::int32_t score = first ? Score : SecondScore;
+  const bool first = Game.Score > Game.SecondScore;
+  const std::string& name = first ? Game.PlayerName1 : Game.PlayerName2;
+  const std::int32_t score = first ? Game.Score : Game.SecondScore;
 
   ResultEntry& last = ResultTable[20];
   if (last.score.Get() <= score) {
     last.name.Assign(name);
-    last.date.Assign(DateText);
+    last.date.Assign(Scores.DateText);
     last.score.Set(score);
     last.isNew = 1;
   }
 
   SortEntries(1, 10);
   SortEntries(11, 20);
-  GameResultPending = false;
+  Scores.GameResultPending = false;
 }
 
 void EnterPendingResult() {
-  if (GameResultPending) EnterResult();
+  if (Scores.GameResultPending) EnterResult();
 }
 
 void ShowResultList() {
@@ -88,10 +85,5 @@ void ShowResultList() {
   }
 
   WaitForScreenKey();
-  LastKey = 0;
-}
-
-void ResetResultListState() {
-  DateText.clear();
-  GameResultPending = false;
+  Choice.LastKey = 0;
 }

@@ -32,7 +32,7 @@ static_assert(std::is_trivially_copyable_v<ResultTableType>);
 static_assert(std::is_standard_layout_v<ResultEntry>);
 
 ResultTableType ResultTable;
-bool ResultsLoaded = false;
+ScoreState Scores;
 
 const std::string_view ResultFileName = "PRALLINO.RES";
 const std::string_view ReadErrorMessage = "Fehler beim Lesen von PRALLINO.RES";
@@ -84,7 +84,7 @@ void LoadResults() {
       errorShown = true;
     } else {
       ResultTable = buffer;
-      ResultsLoaded = true;
+      Scores.ResultsLoaded = true;
     }
   }
   if (errorShown) ResetResults();
@@ -109,17 +109,17 @@ void SaveResults() {
 
 void ResetResults() {
   for (int e = ResultTableType::low(); e <= ResultTableType::high(); ++e) ResultTable[e] = ResultEntry{};
-  ResultsLoaded = true;
+  Scores.ResultsLoaded = true;
 }
 
 void WaitForScreenKey() {
-  LastKey = 0;
+  Choice.LastKey = 0;
   for (;;) {
-    while (KeyPressed()) LastKey = ReadKey();
+    while (KeyPressed()) Choice.LastKey = ReadKey();
     Idle();
-    if (LastKey != 0) break;
+    if (Choice.LastKey != 0) break;
   }
-  if (UpCase(LastKey) == 'Q') EmergencyStop();
+  if (UpCase(Choice.LastKey) == 'Q') EmergencyStop();
 }
 
 void ShowFileError(std::string_view message) {
@@ -130,10 +130,5 @@ void ShowFileError(std::string_view message) {
   WaitForScreenKey();
   // Both texts go, in the window's own fill colour.
   bar(FixedGridX(1), FixedGridY(1), FixedGridX(44), FixedGridY(29));
-  LastKey = kKeyEscape;
-}
-
-void ResetResultsState() {
-  ResultTable = ResultTableType{};
-  ResultsLoaded = false;
+  Choice.LastKey = kKeyEscape;
 }

@@ -18,6 +18,7 @@ struct StoredText {
 
   std::string Text() const;         // the text of the first `length` characters
   void Assign(std::string_view s);  // at most 255 characters; the bytes after them stay
+  bool operator==(const StoredText&) const = default;
 };
 
 // A signed 32-bit integer stored little-endian, two's complement, 4 bytes.
@@ -26,6 +27,7 @@ struct StoredInt32 {
 
   std::int32_t Get() const;       // the stored value
   void Set(std::int32_t value);   // stores value in the four bytes
+  bool operator==(const StoredInt32&) const = default;
 };
 
 // One entry of the table, 517 bytes: name at 0, date at 256, score at 512, isNew at 516.
@@ -34,6 +36,7 @@ struct ResultEntry {
   StoredText date;
   StoredInt32 score;
   std::uint8_t isNew = 0;  // 1 on the entry made by the most recent result
+  bool operator==(const ResultEntry&) const = default;
 };
 
 constexpr int ResultEntryCount = 20;
@@ -44,9 +47,22 @@ constexpr std::size_t ResultTableSize = 10340;
 using ResultTableType = CheckedArray<ResultEntry, 1, ResultEntryCount>;
 
 extern ResultTableType ResultTable;
-// True once the table was loaded from the file or reset in this run: only then
-// does it hold the stored results, and only then may it be written.
-extern bool ResultsLoaded;
+
+// What the high scores know of this run; nothing at start-up.
+struct ScoreState {
+  // True once the table was loaded from the file or reset in this run: only then
+  // does it hold the stored results, and only then may it be written.
+  bool ResultsLoaded = false;
+  // A started game whose result is not in the table yet. The main loop sets it
+  // when NewGame has set up a game; EnterResult clears it. The emergency stop
+  // enters a result only while it is set (EnterPendingResult), so a game is
+  // entered at most once and nothing is entered before the first game.
+  bool GameResultPending = false;
+  // The date put into a new entry, e.g. " 5. 3.1991" (day and month padded with blanks).
+  std::string DateText;
+  bool operator==(const ScoreState&) const = default;
+};
+extern ScoreState Scores;
 
 extern const std::string_view ResultFileName;     // "PRALLINO.RES", current directory
 extern const std::string_view ReadErrorMessage;   // "Fehler beim Lesen von PRALLINO.RES"
@@ -69,5 +85,3 @@ void ShowFileError(std::string_view message);
 // (the last one counts) until it is not 0; Q, q or scan code 'Q' is the emergency stop.
 void WaitForScreenKey();
 
-// Start-up state: nothing loaded, every byte of the table zero.
-void ResetResultsState();

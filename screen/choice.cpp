@@ -8,10 +8,7 @@
 #include "screen/text.h"
 #include "records/stop.h"
 
-std::int16_t ChoiceSet = 0;
-std::int16_t SpeedItem = 0;
-std::int16_t ChoiceItem = 0;
-std::uint8_t LastKey = 0;
+ChoiceState Choice;
 
 namespace {
 
@@ -51,17 +48,17 @@ void DrawChoiceButton(std::uint16_t column, std::uint16_t row, std::uint16_t wid
 }
 
 void DrawChoiceItem(std::uint16_t textColour, std::uint16_t fillColour) {
-  if (ChoiceSet == 2) {
-    if (SpeedItem >= 1 && SpeedItem <= 8) DrawButton(kSpeedButtons[SpeedItem - 1], textColour, fillColour);
-  } else if (ChoiceSet == 999) {
-    if (ChoiceItem >= 1 && ChoiceItem <= 2) DrawButton(kYesNoButtons[ChoiceItem - 1], textColour, fillColour);
+  if (Choice.ChoiceSet == 2) {
+    if (Choice.SpeedItem >= 1 && Choice.SpeedItem <= 8) DrawButton(kSpeedButtons[Choice.SpeedItem - 1], textColour, fillColour);
+  } else if (Choice.ChoiceSet == 999) {
+    if (Choice.ChoiceItem >= 1 && Choice.ChoiceItem <= 2) DrawButton(kYesNoButtons[Choice.ChoiceItem - 1], textColour, fillColour);
   }
 }
 
 void HighlightSpeedItem() { DrawChoiceItem(Blue, LightMagenta); }
 
 void PlainSpeedItem() {
-  if (ChoiceSet == 2) DrawChoiceItem(Yellow, Cyan);
+  if (Choice.ChoiceSet == 2) DrawChoiceItem(Yellow, Cyan);
 }
 
 void StepChoice(std::uint16_t limit, std::uint16_t plainText, std::uint16_t plainFill,
@@ -70,41 +67,34 @@ void StepChoice(std::uint16_t limit, std::uint16_t plainText, std::uint16_t plai
   // 1. The key to handle.
   if (!keyGiven) {
     if (readKey) {
-      LastKey = ReadKey();
-      if (LastKey == 0) LastKey = ReadKey();
+      Choice.LastKey = ReadKey();
+      if (Choice.LastKey == 0) Choice.LastKey = ReadKey();
     } else {
-      LastKey = kScanDown;
+      Choice.LastKey = kScanDown;
     }
   }
 
   // 2. Emergency stop (PgDn shares the code of "Q").
-  if (UpCase(LastKey) == 'Q') EmergencyStop();
+  if (UpCase(Choice.LastKey) == 'Q') EmergencyStop();
 
   const int last = static_cast<int>(limit) - 1;
   // 3. Forward step, wrapping to the first item.
-  if ((LastKey == kScanDown && vertical) || (LastKey == kScanRight && !vertical)) {
+  if ((Choice.LastKey == kScanDown && vertical) || (Choice.LastKey == kScanRight && !vertical)) {
     DrawChoiceItem(plainText, plainFill);
-    int item = ChoiceItem + 1;
+    int item = Choice.ChoiceItem + 1;
     if (item >= static_cast<int>(limit)) item = 1;
-    ChoiceItem = static_cast<std::int16_t>(item);
+    Choice.ChoiceItem = static_cast<std::int16_t>(item);
     DrawChoiceItem(highText, highFill);
-    LastKey = 0;
+    Choice.LastKey = 0;
   }
   // 4. Backward step, wrapping to the last item.
-  if ((LastKey == kScanUp && vertical) || (LastKey == kScanLeft && !vertical)) {
+  if ((Choice.LastKey == kScanUp && vertical) || (Choice.LastKey == kScanLeft && !vertical)) {
     DrawChoiceItem(plainText, plainFill);
-    int item = ChoiceItem - 1;
+    int item = Choice.ChoiceItem - 1;
     if (item <= 0) item = last;
-    ChoiceItem = static_cast<std::int16_t>(item);
+    Choice.ChoiceItem = static_cast<std::int16_t>(item);
     DrawChoiceItem(highText, highFill);
-    LastKey = 0;
+    Choice.LastKey = 0;
   }
   // 5. Anything else stays in LastKey for the caller.
-}
-
-void ResetChoiceState() {
-  ChoiceSet = 0;
-  SpeedItem = 0;
-  ChoiceItem = 0;
-  LastKey = 0;
 }

@@ -5,11 +5,16 @@
 #include <cstdint>
 #include <string_view>
 
-extern std::int16_t ChoiceSet;   // list that DrawChoiceItem draws: 2 ball speeds, 999 yes/no
-extern std::int16_t SpeedItem;   // highlighted ball-speed line, 1 to 8
-extern std::int16_t ChoiceItem;  // highlighted yes/no button, 1 or 2
-// The key being handled, single-code form: an extended key is its scan code alone.
-extern std::uint8_t LastKey;
+// The lists' state; no list, no item and no key at start-up.
+struct ChoiceState {
+  std::int16_t ChoiceSet = 0;   // list that DrawChoiceItem draws: 2 ball speeds, 999 yes/no
+  std::int16_t SpeedItem = 0;   // highlighted ball-speed line, 1 to 8
+  std::int16_t ChoiceItem = 0;  // highlighted yes/no button, 1 or 2
+  // The key being handled, single-code form: an extended key is its scan code alone.
+  std::uint8_t LastKey = 0;
+  bool operator==(const ChoiceState&) const = default;
+};
+extern ChoiceState Choice;
 
 // A bar two grid rows high from column to column + width, with the text one column in.
 void DrawChoiceButton(std::uint16_t column, std::uint16_t row, std::uint16_t width,
@@ -22,6 +27,3 @@ void PlainSpeedItem();      // the current ball-speed line, yellow on cyan; only
 void StepChoice(std::uint16_t limit, std::uint16_t plainText, std::uint16_t plainFill,
                 std::uint16_t highText, std::uint16_t highFill, bool readKey, bool keyGiven,
                 bool vertical);
-
-// Start-up state: no list, no item, LastKey 0.
-void ResetChoiceState();

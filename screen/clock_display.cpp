@@ -11,7 +11,7 @@
 #include "screen/settings.h"
 #include "screen/text.h"
 
-std::uint16_t LastSecond = 0;
+ClockDisplayState ClockDisplay;
 
 namespace {
 // One half of the remaining time: below 10 (signed) a "0" in front, else right-aligned in 2.
@@ -45,9 +45,9 @@ void ClockTick(std::int16_t column, std::int16_t row) {
   const TimeOfDay now = GetTime();
 
   // 2. Nothing to do within the same second.
-  if (now.second != LastSecond) {
+  if (now.second != ClockDisplay.LastSecond) {
     // 3. Before the first game: the time of day at the given grid position.
-    if (!GameStarted) {
+    if (!Shell.GameStarted) {
       SaveGraphSettings();
       settextjustify(LeftText, CenterText);
       setcolor(Yellow);
@@ -62,14 +62,14 @@ void ClockTick(std::int16_t column, std::int16_t row) {
 
     // 4. During a game: one second less, shown beside "Restzeit:". Draws in the
     // current viewport and leaves its settings in force.
-    if (!CountdownOff) {
+    if (!Shell.CountdownOff) {
       settextjustify(LeftText, CenterText);
       setcolor(Yellow);
       setfillstyle(SolidFill, Black);
-      TimeLeft = static_cast<std::int16_t>(TimeLeft - 1);
-      TimeMinutes = static_cast<std::int16_t>(TimeLeft / 60);
-      TimeSeconds = static_cast<std::int16_t>(TimeLeft - TimeMinutes * 60);
-      const std::string text = TimeLeftText(TimeMinutes, TimeSeconds);
+      Game.TimeLeft = static_cast<std::int16_t>(Game.TimeLeft - 1);
+      Game.TimeMinutes = static_cast<std::int16_t>(Game.TimeLeft / 60);
+      Game.TimeSeconds = static_cast<std::int16_t>(Game.TimeLeft - Game.TimeMinutes * 60);
+      const std::string text = TimeLeftText(Game.TimeMinutes, Game.TimeSeconds);
       settextstyle(TriplexFont, HorizDir, 2);
       bar(GridX(14), GridY(11), GridX(22), GridY(14));
       outtextxy(GridX(16), GridY(12), text);
@@ -77,7 +77,5 @@ void ClockTick(std::int16_t column, std::int16_t row) {
   }
 
   // 5. Remember the second.
-  LastSecond = now.second;
+  ClockDisplay.LastSecond = now.second;
 }
-
-void ResetClockDisplay() { LastSecond = 0; }

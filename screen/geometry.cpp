@@ -9,45 +9,40 @@
 #include "platform/services/halt.h"
 #include "platform/services/text_output.h"
 
-std::int16_t GraphDriver = 0;
-std::int16_t GraphMode = 0;
-std::int16_t GraphErrorCode = 0;
-std::uint16_t ScreenMinX = 0, ScreenMinY = 0, ScreenMaxX = 0, ScreenMaxY = 0;
-std::uint16_t GridLeft = 0, GridTop = 0, GridRight = 0, GridBottom = 0;
-double ScaleX = 0.0, ScaleY = 0.0;
+ScreenGeometry Geometry;
 
 void InitGraphics() {
   // 1. Autodetect; the drivers and fonts are built in, the path only serves others.
-  GraphDriver = 0;
-  int driver = GraphDriver;
-  int mode = GraphMode;
+  Geometry.GraphDriver = 0;
+  int driver = Geometry.GraphDriver;
+  int mode = Geometry.GraphMode;
   initgraph(driver, mode, "D:\\FORM");
-  GraphDriver = static_cast<std::int16_t>(driver);
-  GraphMode = static_cast<std::int16_t>(mode);
+  Geometry.GraphDriver = static_cast<std::int16_t>(driver);
+  Geometry.GraphMode = static_cast<std::int16_t>(mode);
 
   // 2. A failed start-up ends the run on the text screen.
-  GraphErrorCode = static_cast<std::int16_t>(graphresult());
-  if (GraphErrorCode != grOk) {
-    WriteLn("Grafikfehler: " + grapherrormsg(GraphErrorCode));
+  Geometry.GraphErrorCode = static_cast<std::int16_t>(graphresult());
+  if (Geometry.GraphErrorCode != grOk) {
+    WriteLn("Grafikfehler: " + grapherrormsg(Geometry.GraphErrorCode));
     WriteLn("Programm abgebrochen ....");
     Halt(kExitGraphicsFailed);
   }
 
   // 3. Full-screen bounds.
-  ScreenMinX = 0;
-  ScreenMinY = 0;
-  ScreenMaxX = static_cast<std::uint16_t>(getmaxx());
-  ScreenMaxY = static_cast<std::uint16_t>(getmaxy());
+  Geometry.ScreenMinX = 0;
+  Geometry.ScreenMinY = 0;
+  Geometry.ScreenMaxX = static_cast<std::uint16_t>(getmaxx());
+  Geometry.ScreenMaxY = static_cast<std::uint16_t>(getmaxy());
 
   // 4. The grid a window may use.
-  GridLeft = 0;
-  GridTop = 0;
-  GridRight = 80;
-  GridBottom = 60;
+  Geometry.GridLeft = 0;
+  Geometry.GridTop = 0;
+  Geometry.GridRight = 80;
+  Geometry.GridBottom = 60;
 
   // 5. Pixels per grid column and row: the maximum coordinate, not the pixel count.
-  ScaleX = static_cast<double>(ScreenMaxX) / 80.0;
-  ScaleY = static_cast<double>(ScreenMaxY) / 60.0;
+  Geometry.ScaleX = static_cast<double>(Geometry.ScreenMaxX) / 80.0;
+  Geometry.ScaleY = static_cast<double>(Geometry.ScreenMaxY) / 60.0;
 
   // 6. Text state.
   settextjustify(LeftText, TopText);
@@ -62,11 +57,11 @@ void InitGraphics() {
 }
 
 std::uint16_t GridX(std::uint16_t column) {
-  return static_cast<std::uint16_t>(RoundHalfAway(static_cast<double>(column) * ScaleX));
+  return static_cast<std::uint16_t>(RoundHalfAway(static_cast<double>(column) * Geometry.ScaleX));
 }
 
 std::uint16_t GridY(std::uint16_t row) {
-  return static_cast<std::uint16_t>(RoundHalfAway(static_cast<double>(row) * ScaleY));
+  return static_cast<std::uint16_t>(RoundHalfAway(static_cast<double>(row) * Geometry.ScaleY));
 }
 
 // The product is formed in 16 bits, as the layout code has always done; the
@@ -81,15 +76,6 @@ std::uint16_t FixedGridY(std::uint16_t row) {
   return static_cast<std::uint16_t>(std::trunc(static_cast<double>(product) / 60.0));
 }
 
-void SetFullScreenViewport() { setviewport(ScreenMinX, ScreenMinY, ScreenMaxX, ScreenMaxY, true); }
+void SetFullScreenViewport() { setviewport(Geometry.ScreenMinX, Geometry.ScreenMinY, Geometry.ScreenMaxX, Geometry.ScreenMaxY, true); }
 
 long RoundHalfAway(double v) { return std::lround(v); }
-
-void ResetGeometry() {
-  GraphDriver = 0;
-  GraphMode = 0;
-  GraphErrorCode = 0;
-  ScreenMinX = ScreenMinY = ScreenMaxX = ScreenMaxY = 0;
-  GridLeft = GridTop = GridRight = GridBottom = 0;
-  ScaleX = ScaleY = 0.0;
-}

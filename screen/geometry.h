@@ -4,12 +4,17 @@
 
 #include <cstdint>
 
-extern std::int16_t GraphDriver;
-extern std::int16_t GraphMode;
-extern std::int16_t GraphErrorCode;
-extern std::uint16_t ScreenMinX, ScreenMinY, ScreenMaxX, ScreenMaxY;
-extern std::uint16_t GridLeft, GridTop, GridRight, GridBottom;
-extern double ScaleX, ScaleY;
+// What graphics start-up found and set up; all 0 until then.
+struct ScreenGeometry {
+  std::int16_t GraphDriver = 0;
+  std::int16_t GraphMode = 0;
+  std::int16_t GraphErrorCode = 0;
+  std::uint16_t ScreenMinX = 0, ScreenMinY = 0, ScreenMaxX = 0, ScreenMaxY = 0;
+  std::uint16_t GridLeft = 0, GridTop = 0, GridRight = 0, GridBottom = 0;
+  double ScaleX = 0.0, ScaleY = 0.0;
+  bool operator==(const ScreenGeometry&) const = default;
+};
+extern ScreenGeometry Geometry;
 
 // Opens the graphics screen and sets up the bounds and scales; on failure writes
 // "Grafikfehler: ..." and halts with 1.
@@ -25,6 +30,3 @@ void SetFullScreenViewport();
 
 // Rounds to the nearest integer, halves away from zero.
 long RoundHalfAway(double v);
-
-// Start-up state: driver, mode, error code, bounds, grid and scales all 0.
-void ResetGeometry();

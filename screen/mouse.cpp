@@ -11,14 +11,7 @@
 #include "platform/services/keyboard.h"
 #include "screen/geometry.h"
 
-bool MouseDriverInUse = false;
-MouseRegistersType MouseRegisters;
-std::int16_t MouseX = 0, MouseY = 0;
-std::int16_t MouseLastX = 0, MouseLastY = 0;
-std::int16_t MouseStepX = 1, MouseStepY = 1;
-std::uint16_t MouseButtons = 0;
-std::uint8_t MouseKey = 0;
-bool MouseEvent = false;
+MouseState Mouse;
 
 namespace {
 
@@ -42,71 +35,66 @@ std::uint16_t MouseGrid(std::uint16_t n, std::uint16_t max, double parts) {
 // Grid arguments are 16-bit unsigned: a field position is taken modulo 65536.
 std::uint16_t Word(int value) { return static_cast<std::uint16_t>(value); }
 
-// What the last look for the driver (a reset and its status) found. Switching
-// the mouse on again goes by it, so the driver is not reset at every M.
-enum class DriverLook { NotYet, Found, Absent };
-DriverLook LastLook = DriverLook::NotYet;
-
 // What every movement event does once its test holds.
 void MovementEvent(std::uint8_t code) {
   KeepMouseInField();
-  MouseKey = code;
-  MouseLastX = MouseX;
-  MouseLastY = MouseY;
-  MouseButtons = 0;
-  MouseEvent = true;
+  Mouse.MouseKey = code;
+  Mouse.MouseLastX = Mouse.MouseX;
+  Mouse.MouseLastY = Mouse.MouseY;
+  Mouse.MouseButtons = 0;
+  Mouse.MouseEvent = true;
 }
 
 }  // namespace
 
-std::uint16_t MouseGridX(std::uint16_t column) { return MouseGrid(column, ScreenMaxX, 80.0); }
+std::uint16_t MouseGridX(std::uint16_t column) { return MouseGrid(column, Geometry.ScreenMaxX, 80.0); }
 
-std::uint16_t MouseGridY(std::uint16_t row) { return MouseGrid(row, ScreenMaxY, 60.0); }
+std::uint16_t MouseGridY(std::uint16_t row) { return MouseGrid(row, Geometry.ScreenMaxY, 60.0); }
 
 void MouseInit() {
-  MouseDriverInUse = false;
-  if (!MouseOn) return;
+  Mouse.MouseDriverInUse = false;
+  if (!Shell.MouseOn) return;
   if (!MouseVectorInstalled()) {
-    LastLook = DriverLook::Absent;
+    Mouse.driverLook = MouseDriverLook::Absent;
     return;
   }
-  MouseRegisters.AX = kFunctionReset;
-  MouseRegisters.BX = 0;
-  MouseRegisters.CX = 0;
-  MouseRegisters.DX = 0;
-  MouseDriverCall(MouseRegisters);
-  if (MouseRegisters.AX != 0) {
-    MouseRegisters.AX = kFunctionReset;
-    MouseDriverCall(MouseRegisters);
+  Mouse.MouseRegisters.AX = kFunctionReset;
+  Mouse.MouseRegisters.BX = 0;
+  Mouse.MouseRegisters.CX = 0;
+  Mouse.MouseRegisters.DX = 0;
+  MouseDriverCall(Mouse.MouseRegisters);
+  if (Mouse.MouseRegisters.AX != 0) {
+    Mouse.MouseRegisters.AX = kFunctionReset;
+    MouseDriverCall(Mouse.MouseRegisters);
   }
   // An installed driver answers 0FFFFh, an absent one 0.
-  MouseDriverInUse = (MouseRegisters.AX != 0);
-  LastLook = MouseDriverInUse ? DriverLook::Found : DriverLook::Absent;
+  Mouse.MouseDriverInUse = (Mouse.MouseRegisters.AX != 0);
+  Mouse.driverLook = Mouse.MouseDriverInUse ? MouseDriverLook::Found : MouseDriverLook::Absent;
 }
 
 void MouseReset() {
-  if (!MouseDriverInUse) return;
-  MouseRegisters.AX = kFunctionReset;  // BX, CX, DX keep what the last call left
-  MouseDriverCall(MouseRegisters);
-  if (MouseRegisters.AX == 0) {
-    MouseDriverInUse = false;
-    LastLook = DriverLook::Absent;
+  if (!Mouse.MouseDriverInUse) return;
+  Mouse.MouseRegisters.AX = kFunctionReset;  // BX, CX, DX keep what the last call left
+  MouseDriverCall(Mouse.MouseRegisters);
+  if (Mouse.MouseRegisters.AX == 0) {
+    Mouse.MouseDriverInUse = false;
+    Mouse.driverLook = MouseDriverLook::Absent;
   }
 }
 
 void MouseHideCursor() {
-  if (!MouseDriverInUse) return;
-  MouseRegisters.AX = kFunctionHideCursor;
-  MouseDriverCall(MouseRegisters);
+  if (!Mouse.MouseDriverInUse) return;
+  Mouse.MouseRegisters.AX = kFunctionHideCursor;
+  MouseDriverCall(Mouse.MouseRegisters);
 }
 
 void MouseRead(std::int16_t& x, std::int16_t& y, std::uint16_t& buttons) {
-  if (MouseDriverInUse) {
-    MouseRegisters.AX = kFunctionRead;
-    MouseDriverCall(MouseRegisters);
-    x = static_cast<std::int16_t>(MouseRegisters.CX);
-    y = static_cast<std::int16_t>(MouseRegisters.DX);
-    buttons = MouseRegisters.BX;
+  if (Mouse.MouseDriverInUse) {
+    Mouse.MouseRegisters.AX = kFunctionRead;
+    MouseDriverCall(Mouse.MouseRegisters);
+    x = static_cast<std::int16_t>(Mouse.MouseRegisters.CX);
+    y = static_cast<std::int16_t>(Mouse.MouseRegisters.DX);
+    buttons = Mouse.MouseRegisters.BX;
   } else {
     x = static_cast<std::int16_t>(getx());
     y = static_cast<std::int16_t>(gety());
@@ -114,11 +102,11 @@ void MouseRead(std::int16_t& x, std::int16_t& y, std::uint16_t& buttons) {
 }
 
 void MouseMoveTo(std::int16_t x, std::int16_t y) {
-  if (MouseDriverInUse) {
-    MouseRegisters.AX = kFunctionMoveTo;
-    MouseRegisters.CX = static_cast<std::uint16_t>(x);
-    MouseRegisters.DX = static_cast<std::uint16_t>(y);
-    MouseDriverCall(MouseRegisters);
+  if (Mouse.MouseDriverInUse) {
+    Mouse.MouseRegisters.AX = kFunctionMoveTo;
+    Mouse.MouseRegisters.CX = static_cast<std::uint16_t>(x);
+    Mouse.MouseRegisters.DX = static_cast<std::uint16_t>(y);
+    MouseDriverCall(Mouse.MouseRegisters);
   } else {
     moveto(x, y);
   }
@@ -127,103 +115,88 @@ void MouseMoveTo(std::int16_t x, std::int16_t y) {
 void KeepMouseInField() {
   // The pointer is the paddle's top-left corner; these limits keep the whole
   // 50 x 4 paddle inside the 50 x 50 field with margins.
-  const int left = MouseGridX(Word(FieldLeft));
-  const int right = MouseGridX(Word(FieldLeft + 50));
-  const int top = MouseGridY(Word(FieldTop));
-  const int bottom = MouseGridY(Word(FieldTop + 50));
+  const int left = MouseGridX(Word(Game.FieldLeft));
+  const int right = MouseGridX(Word(Game.FieldLeft + 50));
+  const int top = MouseGridY(Word(Game.FieldTop));
+  const int bottom = MouseGridY(Word(Game.FieldTop + 50));
   bool clamped = false;
-  if (MouseX >= right - 54) {
-    MouseX = static_cast<std::int16_t>(right - 54);
+  if (Mouse.MouseX >= right - 54) {
+    Mouse.MouseX = static_cast<std::int16_t>(right - 54);
     clamped = true;
   }
-  if (MouseY <= top + 18) {
-    MouseY = static_cast<std::int16_t>(top + 18);
+  if (Mouse.MouseY <= top + 18) {
+    Mouse.MouseY = static_cast<std::int16_t>(top + 18);
     clamped = true;
   }
-  if (MouseX <= left + 4) {
-    MouseX = static_cast<std::int16_t>(left + 4);
+  if (Mouse.MouseX <= left + 4) {
+    Mouse.MouseX = static_cast<std::int16_t>(left + 4);
     clamped = true;
   }
-  if (MouseY >= bottom - 22) {
-    MouseY = static_cast<std::int16_t>(bottom - 22);
+  if (Mouse.MouseY >= bottom - 22) {
+    Mouse.MouseY = static_cast<std::int16_t>(bottom - 22);
     clamped = true;
   }
-  if (clamped) MouseMoveTo(MouseX, MouseY);
+  if (clamped) MouseMoveTo(Mouse.MouseX, Mouse.MouseY);
 }
 
 void MousePoll() {
-  MouseEvent = false;
-  MouseKey = 0;
-  MouseButtons = 0;
-  if (!MouseOn) return;
+  Mouse.MouseEvent = false;
+  Mouse.MouseKey = 0;
+  Mouse.MouseButtons = 0;
+  if (!Shell.MouseOn) return;
 
-  MouseRead(MouseX, MouseY, MouseButtons);
+  MouseRead(Mouse.MouseX, Mouse.MouseY, Mouse.MouseButtons);
 
   // Movement, in this order; each test sees the reference an earlier one left.
-  if (MouseLastX + MouseStepX < MouseX || MouseX >= MouseGridX(Word(FieldLeft + 49))) {
+  if (Mouse.MouseLastX + Mouse.MouseStepX < Mouse.MouseX || Mouse.MouseX >= MouseGridX(Word(Game.FieldLeft + 49))) {
     MovementEvent(kScanRight);
   }
-  if (MouseLastX - MouseStepX > MouseX || MouseX <= MouseGridX(Word(FieldLeft))) {
+  if (Mouse.MouseLastX - Mouse.MouseStepX > Mouse.MouseX || Mouse.MouseX <= MouseGridX(Word(Game.FieldLeft))) {
     MovementEvent(kScanLeft);
   }
-  if (MouseLastY + MouseStepY < MouseY || MouseY >= MouseGridY(Word(FieldTop + 49))) {
+  if (Mouse.MouseLastY + Mouse.MouseStepY < Mouse.MouseY || Mouse.MouseY >= MouseGridY(Word(Game.FieldTop + 49))) {
     MovementEvent(kScanDown);
   }
-  if (MouseLastY - MouseStepY > MouseY || MouseY <= MouseGridY(Word(FieldTop))) {
+  if (Mouse.MouseLastY - Mouse.MouseStepY > Mouse.MouseY || Mouse.MouseY <= MouseGridY(Word(Game.FieldTop))) {
     MovementEvent(kScanUp);
   }
 
   // One button alone gives its code; a movement event has cleared the buttons.
   std::uint8_t buttonKey = 0;
-  switch (MouseButtons) {
+  switch (Mouse.MouseButtons) {
     case 1: buttonKey = kLeftButtonKey; break;
     case 2: buttonKey = kRightButtonKey; break;
     case 4: buttonKey = kMiddleButtonKey; break;
     default: break;
   }
   if (buttonKey != 0) {
-    MouseKey = buttonKey;
-    MouseEvent = true;
+    Mouse.MouseKey = buttonKey;
+    Mouse.MouseEvent = true;
     // Hold here until the button is released or another one is pressed.
-    std::uint16_t held = MouseButtons;
-    while (held == MouseButtons) {
+    std::uint16_t held = Mouse.MouseButtons;
+    while (held == Mouse.MouseButtons) {
       Idle();
-      MouseRead(MouseX, MouseY, held);
+      MouseRead(Mouse.MouseX, Mouse.MouseY, held);
     }
-    MouseLastX = MouseX;
-    MouseLastY = MouseY;
+    Mouse.MouseLastX = Mouse.MouseX;
+    Mouse.MouseLastY = Mouse.MouseY;
   }
 
   // A waiting keyboard key takes precedence over the mouse.
-  if (KeyPressed()) MouseEvent = false;
+  if (KeyPressed()) Mouse.MouseEvent = false;
 }
 
 void SetMouseDriverInUseFromMouseOn() {
-  MouseDriverInUse = false;
-  if (!MouseOn) return;
+  Mouse.MouseDriverInUse = false;
+  if (!Shell.MouseOn) return;
   // Only a run that has never looked for the driver resets it here; otherwise
   // the driver and its pointer are taken as they are.
-  if (LastLook == DriverLook::NotYet) {
-    LastLook = DriverLook::Absent;
+  if (Mouse.driverLook == MouseDriverLook::NotYet) {
+    Mouse.driverLook = MouseDriverLook::Absent;
     if (!MouseVectorInstalled()) return;
-    MouseRegisters.AX = kFunctionReset;
-    MouseDriverCall(MouseRegisters);
-    if (MouseRegisters.AX != 0) LastLook = DriverLook::Found;
+    Mouse.MouseRegisters.AX = kFunctionReset;
+    MouseDriverCall(Mouse.MouseRegisters);
+    if (Mouse.MouseRegisters.AX != 0) Mouse.driverLook = MouseDriverLook::Found;
   }
-  MouseDriverInUse = (LastLook == DriverLook::Found);
-}
-
-void ResetMouseState() {
-  MouseDriverInUse = false;
-  LastLook = DriverLook::NotYet;
-  MouseRegisters = MouseRegistersType{};
-  MouseX = 0;
-  MouseY = 0;
-  MouseLastX = 0;
-  MouseLastY = 0;
-  MouseStepX = 1;
-  MouseStepY = 1;
-  MouseButtons = 0;
-  MouseKey = 0;
-  MouseEvent = false;
+  Mouse.MouseDriverInUse = (Mouse.driverLook == MouseDriverLook::Found);
 }

@@ -8,14 +8,24 @@
 
 #include "platform/services/mouse_driver.h"
 
-extern bool MouseDriverInUse;               // driver calls are made only while true
-extern MouseRegistersType MouseRegisters;   // persists between calls: unset fields keep their values
-extern std::int16_t MouseX, MouseY;         // pointer as last read, after clamping
-extern std::int16_t MouseLastX, MouseLastY; // reference that movement is measured against
-extern std::int16_t MouseStepX, MouseStepY; // movement thresholds in pixels (1, or 50 in menus)
-extern std::uint16_t MouseButtons;          // bit 0 left, 1 right, 2 middle; 0 after a move
-extern std::uint8_t MouseKey;               // key code of the last poll
-extern bool MouseEvent;                     // the last poll produced a key code
+// What the last look for the driver (a reset and its status) found. Switching
+// the mouse on again goes by it, so the driver is not reset at every M.
+enum class MouseDriverLook { NotYet, Found, Absent };
+
+// The mouse records; the defaults are the start-up state (thresholds 1).
+struct MouseState {
+  bool MouseDriverInUse = false;             // driver calls are made only while true
+  MouseRegistersType MouseRegisters;         // persists between calls: unset fields keep their values
+  std::int16_t MouseX = 0, MouseY = 0;          // pointer as last read, after clamping
+  std::int16_t MouseLastX = 0, MouseLastY = 0;  // reference that movement is measured against
+  std::int16_t MouseStepX = 1, MouseStepY = 1;  // movement thresholds in pixels (1, or 50 in menus)
+  std::uint16_t MouseButtons = 0;            // bit 0 left, 1 right, 2 middle; 0 after a move
+  std::uint8_t MouseKey = 0;                 // key code of the last poll
+  bool MouseEvent = false;                   // the last poll produced a key code
+  MouseDriverLook driverLook = MouseDriverLook::NotYet;
+  bool operator==(const MouseState&) const = default;
+};
+extern MouseState Mouse;
 
 // Grid column/row to pixels with this module's own rounding (not GridX/GridY).
 std::uint16_t MouseGridX(std::uint16_t column);
@@ -38,6 +48,3 @@ void MousePoll();
 // MouseOn is set and that look found it. A run that has not looked yet resets the
 // driver once to find out.
 void SetMouseDriverInUseFromMouseOn();
-
-// Puts every mouse record back to its start-up state (thresholds 1).
-void ResetMouseState();

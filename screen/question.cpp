@@ -14,7 +14,6 @@
 #include "screen/text.h"
 #include "screen/windows.h"
 
-bool AskAgain = false;
 
 void AskYesNo(std::string prompt, bool& answer) {
   // 1. Window.
@@ -22,12 +21,12 @@ void AskYesNo(std::string prompt, bool& answer) {
   QuestionWindow(true);
 
   // 2.-3. Box state; the surrounding choice list is kept.
-  AskAgain = false;
-  MouseStepX = 50;
-  MouseStepY = 50;
-  const std::int16_t savedChoiceSet = ChoiceSet;
-  const std::int16_t savedChoiceItem = ChoiceItem;
-  ChoiceSet = 999;
+  Shell.AskAgain = false;
+  Mouse.MouseStepX = 50;
+  Mouse.MouseStepY = 50;
+  const std::int16_t savedChoiceSet = Choice.ChoiceSet;
+  const std::int16_t savedChoiceItem = Choice.ChoiceItem;
+  Choice.ChoiceSet = 999;
 
   // 4. Separator, prompt and hint in the frame colour the window left.
   line(FixedGridX(0), FixedGridY(6), FixedGridX(45), FixedGridY(6));
@@ -36,53 +35,52 @@ void AskYesNo(std::string prompt, bool& answer) {
   outtextxy(FixedGridX(1), FixedGridY(8), "dr\x81" "cken Sie eine Taste");
 
   // 5. Both buttons plain.
-  ChoiceItem = 1;
+  Choice.ChoiceItem = 1;
   DrawChoiceItem(White, DarkGray);
-  ChoiceItem = 2;
+  Choice.ChoiceItem = 2;
   DrawChoiceItem(White, DarkGray);
 
   // 6. One step down from the first button preselects "(N)ein".
-  ChoiceItem = 1;
+  Choice.ChoiceItem = 1;
   StepChoice(3, White, DarkGray, DarkGray, LightCyan, false, false, true);
 
   // 7. Fresh mouse reference.
   MouseInit();
-  MouseRead(MouseLastX, MouseLastY, MouseButtons);
-  LastKey = 0;
-  MouseKey = 0;
+  MouseRead(Mouse.MouseLastX, Mouse.MouseLastY, Mouse.MouseButtons);
+  Choice.LastKey = 0;
+  Mouse.MouseKey = 0;
 
   // 8. Until J, N, Enter (or left button) or ESC.
   for (;;) {
     MousePoll();
-    if (KeyPressed() || MouseEvent) {
-      if (MouseEvent) LastKey = MouseKey;
-      StepChoice(3, White, DarkGray, DarkGray, LightCyan, true, MouseEvent, false);
-      if (MouseKey == kKeyEnter || LastKey == kKeyEnter) answer = (ChoiceItem == 1);
-      if (MouseKey == kKeyEscape || LastKey == kKeyEscape) {
+    if (KeyPressed() || Mouse.MouseEvent) {
+      if (Mouse.MouseEvent) Choice.LastKey = Mouse.MouseKey;
+      StepChoice(3, White, DarkGray, DarkGray, LightCyan, true, Mouse.MouseEvent, false);
+      if (Mouse.MouseKey == kKeyEnter || Choice.LastKey == kKeyEnter) answer = (Choice.ChoiceItem == 1);
+      if (Mouse.MouseKey == kKeyEscape || Choice.LastKey == kKeyEscape) {
         answer = false;
-        AskAgain = true;
+        Shell.AskAgain = true;
       }
-      if (UpCase(LastKey) == 'J') answer = true;
-      if (UpCase(LastKey) == 'N') answer = false;
+      if (UpCase(Choice.LastKey) == 'J') answer = true;
+      if (UpCase(Choice.LastKey) == 'N') answer = false;
     }
     Idle();
-    if (UpCase(LastKey) == 'J' || UpCase(LastKey) == 'N' || MouseKey == kKeyEnter || LastKey == kKeyEnter ||
-        MouseKey == kKeyEscape || LastKey == kKeyEscape) {
+    if (UpCase(Choice.LastKey) == 'J' || UpCase(Choice.LastKey) == 'N' || Mouse.MouseKey == kKeyEnter || Choice.LastKey == kKeyEnter ||
+        Mouse.MouseKey == kKeyEscape || Choice.LastKey == kKeyEscape) {
       break;
     }
   }
 
   // 9. Put the surrounding state back.
-  ChoiceSet = savedChoiceSet;
-  ChoiceItem = savedChoiceItem;
-  LastKey = 0;
-  MouseKey = 0;
-  MouseStepX = 1;
-  MouseStepY = 1;
+  Choice.ChoiceSet = savedChoiceSet;
+  Choice.ChoiceItem = savedChoiceItem;
+  Choice.LastKey = 0;
+  Mouse.MouseKey = 0;
+  Mouse.MouseStepX = 1;
+  Mouse.MouseStepY = 1;
 
   // 10.
   QuestionWindow(false);
   RestoreGraphSettings();
 }
 
-void ResetQuestionState() { AskAgain = false; }

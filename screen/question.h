@@ -3,11 +3,8 @@
 
 #include <string>
 
-// Set when the last question box or ball-speed menu was left with ESC.
-extern bool AskAgain;
+#include "records/flags.h"
 
-// Asks the prompt with " (J)a" / "(N)ein" ("(N)ein" preselected) and stores the answer.
+// Asks the prompt with " (J)a" / "(N)ein" ("(N)ein" preselected) and stores the answer;
+// Shell.AskAgain tells whether the box was left with ESC.
 void AskYesNo(std::string prompt, bool& answer);
-
-// Start-up state: AskAgain false.
-void ResetQuestionState();

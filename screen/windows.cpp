@@ -5,7 +5,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/services/heap.h"
 #include "screen/geometry.h"
-#include "records/stop.h"
+#include "records/flags.h"
 
 namespace {
 
@@ -39,10 +39,10 @@ void SpeedWindow(bool open) { ShowWindowInDefaultFont(4, Yellow, Cyan, open); }
 
 void ShowWindow(std::uint16_t slot, std::uint16_t frameColour, std::uint16_t fillColour, bool open) {
   GridRect r = SlotRect[slot];
-  if (r.left < GridLeft) r.left = GridLeft;
-  if (r.top < GridTop) r.top = GridTop;
-  if (r.right > GridRight) r.right = GridRight;
-  if (r.bottom > GridBottom) r.bottom = GridBottom;
+  if (r.left < Geometry.GridLeft) r.left = Geometry.GridLeft;
+  if (r.top < Geometry.GridTop) r.top = Geometry.GridTop;
+  if (r.right > Geometry.GridRight) r.right = Geometry.GridRight;
+  if (r.bottom > Geometry.GridBottom) r.bottom = Geometry.GridBottom;
 
   const auto x1 = static_cast<std::int16_t>(FixedGridX(r.left));
   const auto y1 = static_cast<std::int16_t>(FixedGridY(r.top));
@@ -65,7 +65,7 @@ void OpenWindow(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t 
 
   const std::size_t size = static_cast<std::size_t>(imagesize(x1, y1, x2, y2)) + 10;
   void* block = GetMem(size);
-  if (block != nullptr && !OutOfMemoryFlag) {
+  if (block != nullptr && !Shell.OutOfMemoryFlag) {
     getimage(x1, y1, x2, y2, block);
     SavedImage[slot] = SavedBlock{block, size};
 
@@ -90,7 +90,7 @@ void OpenWindow(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t 
 void CloseWindow(std::int16_t x1, std::int16_t y1, std::int16_t /*x2*/, std::int16_t /*y2*/,
                  std::uint16_t slot) {
   MouseInit();
-  if (!OutOfMemoryFlag) {
+  if (!Shell.OutOfMemoryFlag) {
     SavedBlock& saved = SavedImage[slot];
     if (saved.block != nullptr) {
       putimage(x1, y1, saved.block, CopyPut);
@@ -99,9 +99,5 @@ void CloseWindow(std::int16_t x1, std::int16_t y1, std::int16_t /*x2*/, std::int
     }
     MouseInit();
   }
-  OutOfMemoryFlag = false;
-}
-
-void ResetWindows() {
-  for (int slot = SavedImage.low(); slot <= SavedImage.high(); ++slot) SavedImage[slot] = SavedBlock{};
+  Shell.OutOfMemoryFlag = false;
 }

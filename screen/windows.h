@@ -17,6 +17,7 @@ struct GridRect {
 struct SavedBlock {
   void* block = nullptr;
   std::size_t size = 0;
+  bool operator==(const SavedBlock&) const = default;
 };
 
 extern const CheckedArray<GridRect, 0, 4> SlotRect;  // grid rectangle of each slot
@@ -37,6 +38,3 @@ void OpenWindow(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t 
 // Puts the saved pixels back at (x1, y1) and frees the slot's block.
 void CloseWindow(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                  std::uint16_t slot);
-
-// Forgets every saved block (the heap is reset with the platform); all slots empty.
-void ResetWindows();

@@ -5,6 +5,6 @@
 
 bool SaveResultsAtEmergencyStop() {
   EnterPendingResult();
-  if (!ResultsLoaded) return true;
+  if (!Scores.ResultsLoaded) return true;
   return WriteResultFile();
 }

@@ -10,10 +10,8 @@
 #include "platform/services/heap.h"
 #include "platform/services/speaker.h"
 #include "platform/services/text_output.h"
-#include "records/stop.h"
+#include "records/flags.h"
 #include "shell/emergency_save.h"
-
-ExitProcType SavedExitProcedure = nullptr;
 
 namespace {
 
@@ -56,7 +54,7 @@ void ShowFatalDataScreen() {
 }  // namespace
 
 void ExitProcedure() {
-  ExitProc = SavedExitProcedure;
+  ExitProc = Shell.SavedExitProcedure;
   // A window closed while the screens below are shown must not start a second stop.
   SetQuitHandler(nullptr);
   if (GraphicsOpen()) restorecrtmode();
@@ -82,7 +80,7 @@ void ExitProcedure() {
 }
 
 int OutOfMemoryHandler(std::size_t /*size*/) {
-  OutOfMemoryFlag = true;
+  Shell.OutOfMemoryFlag = true;
   for (int hz = 800; hz <= 2000; ++hz) {
     ToneOn(hz);
     Delay(1);
@@ -93,11 +91,6 @@ int OutOfMemoryHandler(std::size_t /*size*/) {
 
 void InstallExitHandlers() {
   SetHeapError(OutOfMemoryHandler);
-  SavedExitProcedure = ExitProc;
+  Shell.SavedExitProcedure = ExitProc;
   ExitProc = ExitProcedure;
-}
-
-void ResetExitState() {
-  SavedExitProcedure = nullptr;
-  OutOfMemoryFlag = false;
 }

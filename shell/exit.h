@@ -3,13 +3,6 @@
 
 #include <cstddef>
 
-#include "platform/services/halt.h"
-
-extern ExitProcType SavedExitProcedure;
-
 void ExitProcedure();                       // runs once, at any end but the normal one
 int OutOfMemoryHandler(std::size_t size);   // never returns: sweep, then halt with 1
 void InstallExitHandlers();                 // handler, SavedExitProcedure, ExitProcedure
-
-// Start-up state: no saved exit procedure, OutOfMemoryFlag false.
-void ResetExitState();

@@ -38,8 +38,12 @@
 
 namespace {
 
-HeapMarkType StartMark = 0;
-HeapMarkType PassMark = 0;
+// The heap marks of the attract loop and of every pass.
+struct HeapMarks {
+  HeapMarkType StartMark = 0;
+  HeapMarkType PassMark = 0;
+};
+HeapMarks Marks;
 
 // The paddle steps of the cursor block; the first four also work while the ball waits.
 struct PaddleStep {
@@ -56,7 +60,7 @@ constexpr int kWaitingSteps = 4;
 
 void ApplyPaddleSteps(int count) {
   for (int i = 0; i < count; ++i) {
-    if (PendingKey == kPaddleSteps[i].scan) {
+    if (Shell.PendingKey == kPaddleSteps[i].scan) {
       Paddle.x = static_cast<std::int16_t>(Paddle.x + kPaddleSteps[i].dx);
       Paddle.y = static_cast<std::int16_t>(Paddle.y + kPaddleSteps[i].dy);
       StepPaddle();
@@ -77,30 +81,30 @@ void BuildVersionLabel() {
   }
   DateTime dt{};
   UnpackTime(stamp, dt);
-  VersionLabel = "Vers.: " + Decimal(dt.day) + "." + Decimal(dt.month) + "." + Decimal(dt.year) + " V.H.M.";
-  if (VersionLabel.size() > 25) VersionLabel.resize(25);
+  Shell.VersionLabel = "Vers.: " + Decimal(dt.day) + "." + Decimal(dt.month) + "." + Decimal(dt.year) + " V.H.M.";
+  if (Shell.VersionLabel.size() > 25) Shell.VersionLabel.resize(25);
 }
 
 // Reads a key in the game loop: the scan code of an extended key, with ExtendedKey set.
 void ReadGameKey() {
   if (!KeyPressed()) return;
-  PendingKey = ReadKey();
-  ExtendedKey = false;
-  if (PendingKey == 0) {
-    ExtendedKey = true;
-    PendingKey = ReadKey();
+  Shell.PendingKey = ReadKey();
+  Shell.ExtendedKey = false;
+  if (Shell.PendingKey == 0) {
+    Shell.ExtendedKey = true;
+    Shell.PendingKey = ReadKey();
   }
 }
 
-void ToggleSound() { SoundOn = !SoundOn; }
+void ToggleSound() { Shell.SoundOn = !Shell.SoundOn; }
 
 void ToggleMouse() {
-  MouseOn = !MouseOn;
+  Shell.MouseOn = !Shell.MouseOn;
   SetMouseDriverInUseFromMouseOn();
 }
 
 void StartUp() {
-  StartMark = HeapMark();
+  Marks.StartMark = HeapMark();
   BuildVersionLabel();
   ToneOff();
   RegisterBuiltInGraphics();
@@ -109,39 +113,39 @@ void StartUp() {
   if (GetCBreak()) SetCBreak(false);
   if (!GetVerify()) SetVerify(true);
   SetHeapReserve(16000);
-  OutOfMemoryFlag = false;
+  Shell.OutOfMemoryFlag = false;
   ClrScr();
   Randomize();
-  MouseStepX = 1;
-  MouseStepY = 1;
-  GameStarted = false;
-  CountdownOff = true;
-  MouseOn = false;
-  AskAgain = false;
-  NameCancelled = false;
-  NewGameAnswer = false;
+  Mouse.MouseStepX = 1;
+  Mouse.MouseStepY = 1;
+  Shell.GameStarted = false;
+  Shell.CountdownOff = true;
+  Shell.MouseOn = false;
+  Shell.AskAgain = false;
+  Game.NameCancelled = false;
+  Shell.NewGameAnswer = false;
   InitGraphics();
   clearviewport();
   DrawTitleScreen();
-  FieldLeft = 29;
-  FieldTop = 10;
+  Game.FieldLeft = 29;
+  Game.FieldTop = 10;
   MouseInit();
   MouseReset();
-  MouseRead(MouseLastX, MouseLastY, MouseButtons);
-  PendingKey = 0;
-  MouseKey = 0;
-  PassMark = HeapMark();
+  MouseRead(Mouse.MouseLastX, Mouse.MouseLastY, Mouse.MouseButtons);
+  Shell.PendingKey = 0;
+  Mouse.MouseKey = 0;
+  Marks.PassMark = HeapMark();
 }
 
 // The opening questions, the name and the first high-score list.
 void OpeningQuestions() {
-  do AskYesNo("Haben Sie eine Maus ?", MouseOn);
-  while (AskAgain);
-  do AskYesNo("     Mit Sound ?", SoundOn);
-  while (AskAgain);
+  do AskYesNo("Haben Sie eine Maus ?", Shell.MouseOn);
+  while (Shell.AskAgain);
+  do AskYesNo("     Mit Sound ?", Shell.SoundOn);
+  while (Shell.AskAgain);
   SetMouseDriverInUseFromMouseOn();
   do AskPlayerName();
-  while (NameCancelled);
+  while (Game.NameCancelled);
   ScoreWindow(true);
   LoadResults();
   ShowResultList();
@@ -152,79 +156,79 @@ void AttractLoop() {
   do {
     MousePoll();
     ClockTick(34, 34);
-    if (KeyPressed() || (MouseEvent && MouseButtons != 0)) {
-      if (MouseEvent && MouseButtons != 0) PendingKey = MouseKey;
-      while (KeyPressed()) PendingKey = ReadKey();
-      if (UpCase(PendingKey) == 'Q') EmergencyStop();
-      if (PendingKey == kScanF1) {  // F1, read as its scan code alone (as is ';')
+    if (KeyPressed() || (Mouse.MouseEvent && Mouse.MouseButtons != 0)) {
+      if (Mouse.MouseEvent && Mouse.MouseButtons != 0) Shell.PendingKey = Mouse.MouseKey;
+      while (KeyPressed()) Shell.PendingKey = ReadKey();
+      if (UpCase(Shell.PendingKey) == 'Q') EmergencyStop();
+      if (Shell.PendingKey == kScanF1) {  // F1, read as its scan code alone (as is ';')
         HelpScreen();
-        PendingKey = 0;
+        Shell.PendingKey = 0;
       } else {
         OpeningQuestions();
       }
     }
-    HeapRelease(PassMark);
+    HeapRelease(Marks.PassMark);
     Idle();
-  } while (PendingKey == 0);
+  } while (Shell.PendingKey == 0);
 }
 
 void StartNewGameRecord() {
   NewGame();
-  GameResultPending = true;
+  Scores.GameResultPending = true;
 }
 
 void StartFirstGame() {
-  GameStarted = true;
-  FieldLeft = 29;
-  FieldTop = 10;
+  Shell.GameStarted = true;
+  Game.FieldLeft = 29;
+  Game.FieldTop = 10;
   StartNewGameRecord();
   MouseReset();
   MouseHideCursor();
-  MouseRead(MouseLastX, MouseLastY, MouseButtons);
-  MovePaddle(MouseLastX, MouseLastY);
-  Paddle.x = MouseLastX;
-  Paddle.y = MouseLastY;
+  MouseRead(Mouse.MouseLastX, Mouse.MouseLastY, Mouse.MouseButtons);
+  MovePaddle(Mouse.MouseLastX, Mouse.MouseLastY);
+  Paddle.x = Mouse.MouseLastX;
+  Paddle.y = Mouse.MouseLastY;
   PlaceBallOnPaddle();
   DrawBall(Ball.lastX, Ball.lastY, Ball.x, Ball.y);
   Ball.lastX = Ball.x;
   Ball.lastY = Ball.y;
-  PendingKey = 0;
-  MouseKey = 0;
-  PassMark = HeapMark();
+  Shell.PendingKey = 0;
+  Mouse.MouseKey = 0;
+  Marks.PassMark = HeapMark();
 }
 
 // A pass while the ball rests on the paddle.
 void WaitingPass() {
-  PendingKey = 0;
-  MouseKey = 0;
-  if (MouseOn && MouseEvent && MouseButtons != 0) {
-    if (MouseButtons == 1) PendingKey = kKeyEnter;
+  Shell.PendingKey = 0;
+  Mouse.MouseKey = 0;
+  if (Shell.MouseOn && Mouse.MouseEvent && Mouse.MouseButtons != 0) {
+    if (Mouse.MouseButtons == 1) Shell.PendingKey = kKeyEnter;
   } else {
     ReadGameKey();
   }
-  if (PendingKey == kKeyEnter) {
+  if (Shell.PendingKey == kKeyEnter) {
     Ball.waiting = false;
     return;
   }
-  if (MouseOn && MouseEvent) {
-    Paddle.x = MouseX;
-    Paddle.y = MouseY;
-    MovePaddle(MouseX, MouseY);
-  } else if (!ExtendedKey) {
-    const std::uint8_t up = UpCase(PendingKey);
+  if (Shell.MouseOn && Mouse.MouseEvent) {
+    Paddle.x = Mouse.MouseX;
+    Paddle.y = Mouse.MouseY;
+    MovePaddle(Mouse.MouseX, Mouse.MouseY);
+  } else if (!Shell.ExtendedKey) {
+    const std::uint8_t up = UpCase(Shell.PendingKey);
     if (up == 'Q') EmergencyStop();
     if (up == 'S') {
-      PendingKey = 0;
+      Shell.PendingKey = 0;
       ToggleSound();
     }
     if (up == 'M') {
-      PendingKey = 0;
+      Shell.PendingKey = 0;
       ToggleMouse();
     }
   } else {
-    if (PendingKey == kScanF1) {
+    if (Shell.PendingKey == kScanF1) {
       HelpScreen();
-      PendingKey = 0;
+      Shell.PendingKey = 0;
     }
     ApplyPaddleSteps(kWaitingSteps);
   }
@@ -236,70 +240,70 @@ void WaitingPass() {
 
 // ESC: everything stands still until the next ESC; other keys are read and dropped.
 void Pause() {
-  PendingKey = 0;
+  Shell.PendingKey = 0;
   for (;;) {
-    while (KeyPressed()) PendingKey = ReadKey();
+    while (KeyPressed()) Shell.PendingKey = ReadKey();
     Idle();
-    if (!KeyPressed() && PendingKey == kKeyEscape) break;
+    if (!KeyPressed() && Shell.PendingKey == kKeyEscape) break;
   }
-  PendingKey = 0;
+  Shell.PendingKey = 0;
 }
 
 void EndOfGameQuestions() {
   AskYesNo("   zur\x81"
            "ck zu DOS ?",
-           QuitAnswer);
-  if (!QuitAnswer) {
-    AskYesNo("  Ein neues Spiel ? ", NewGameAnswer);
-    if (NewGameAnswer) {
+           Shell.QuitAnswer);
+  if (!Shell.QuitAnswer) {
+    AskYesNo("  Ein neues Spiel ? ", Shell.NewGameAnswer);
+    if (Shell.NewGameAnswer) {
       FinishGame();
       StartNewGameRecord();
       PlaceBallOnPaddle();
     }
   }
-  PendingKey = 0;
+  Shell.PendingKey = 0;
 }
 
 // A pass while the ball is in play: one game tick.
 void PlayPass() {
-  if (MouseOn && MouseEvent) {
-    Paddle.x = MouseX;
-    Paddle.y = MouseY;
-    MovePaddle(MouseX, MouseY);
+  if (Shell.MouseOn && Mouse.MouseEvent) {
+    Paddle.x = Mouse.MouseX;
+    Paddle.y = Mouse.MouseY;
+    MovePaddle(Mouse.MouseX, Mouse.MouseY);
   }
   AdvanceStars();
   AdvanceBall();
   ClockTick(34, 2);
   // A right click ends the game like an ordinary key (the help names it so).
-  const bool rightClick = MouseOn && MouseEvent && MouseButtons == 2;
-  if (KeyPressed() || BallsLeft < 0 || TimeLeft <= 0 || rightClick) {
+  const bool rightClick = Shell.MouseOn && Mouse.MouseEvent && Mouse.MouseButtons == 2;
+  if (KeyPressed() || Game.BallsLeft < 0 || Game.TimeLeft <= 0 || rightClick) {
     if (rightClick) {
-      PendingKey = MouseKey;
-      ExtendedKey = false;
+      Shell.PendingKey = Mouse.MouseKey;
+      Shell.ExtendedKey = false;
     }
     ReadGameKey();
-    if (PendingKey != 0 && !ExtendedKey) {
-      const std::uint8_t up = UpCase(PendingKey);
+    if (Shell.PendingKey != 0 && !Shell.ExtendedKey) {
+      const std::uint8_t up = UpCase(Shell.PendingKey);
       if (up == 'Q') EmergencyStop();
       if (up == 'S') {
         ToggleSound();
-        PendingKey = 0;
+        Shell.PendingKey = 0;
       }
       if (up == 'M') {
         ToggleMouse();
-        PendingKey = 0;
+        Shell.PendingKey = 0;
       }
-      if (PendingKey == kKeyEscape) Pause();
+      if (Shell.PendingKey == kKeyEscape) Pause();
     }
-    if (PendingKey != 0 && ExtendedKey) {
-      if (PendingKey == kScanF1) {
+    if (Shell.PendingKey != 0 && Shell.ExtendedKey) {
+      if (Shell.PendingKey == kScanF1) {
         HelpScreen();
-        PendingKey = 0;
+        Shell.PendingKey = 0;
       }
       ApplyPaddleSteps(static_cast<int>(std::size(kPaddleSteps)));
-      PendingKey = 0;
+      Shell.PendingKey = 0;
     }
-    if (PendingKey != 0 || TimeLeft <= 0 || BallsLeft < 0) EndOfGameQuestions();
+    if (Shell.PendingKey != 0 || Game.TimeLeft <= 0 || Game.BallsLeft < 0) EndOfGameQuestions();
   }
 }
 
@@ -313,16 +317,16 @@ void GameLoop() {
       PlayPass();
     }
     WriteTraceLine();
-    HeapRelease(PassMark);
+    HeapRelease(Marks.PassMark);
     Pace();
-  } while (!QuitAnswer);
+  } while (!Shell.QuitAnswer);
 }
 
 void NormalEnd() {
   FinishGame();
   restorecrtmode();
-  HeapRelease(StartMark);
-  ExitProc = SavedExitProcedure;
+  HeapRelease(Marks.StartMark);
+  ExitProc = Shell.SavedExitProcedure;
   Halt(kExitNormal);
 }
 
@@ -346,7 +350,4 @@ void RunProgram() {
   NormalEnd();
 }
 
-void ResetMainLoopState() {
-  StartMark = 0;
-  PassMark = 0;
-}
+void ResetMainLoopState() { Marks = HeapMarks{}; }

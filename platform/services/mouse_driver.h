@@ -7,6 +7,7 @@
 
 struct MouseRegistersType {
   std::uint16_t AX = 0, BX = 0, CX = 0, DX = 0;
+  bool operator==(const MouseRegistersType&) const = default;
 };
 
 // False when no driver is installed (--no-mouse): its interrupt vector is empty.

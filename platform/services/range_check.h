@@ -21,6 +21,7 @@ class CheckedArray {
   }
   static constexpr int low() { return Lo; }
   static constexpr int high() { return Hi; }
+  bool operator==(const CheckedArray&) const = default;
 
  private:
   std::array<T, Hi - Lo + 1> items_{};

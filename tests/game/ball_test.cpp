@@ -16,11 +16,11 @@ namespace {
 class BallTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    StartCleanGame(Adapter::EGA);
+    StartHeadlessScreen(Adapter::EGA);
     // The paddle far from where the ball is put, so only the tested rule applies.
     Paddle.x = 300;
     Paddle.y = 320;
-    ResetStarsAsNewGame();
+    SetUpStars();
   }
 };
 
@@ -35,7 +35,7 @@ TEST_F(BallTest, RegularStepEveryMaxOnePeriodTicks) {
   const Case cases[] = {{0, 0, 1}, {0, 1, 1}, {0, 2, 2}, {0, 3, 3}, {2, 2, 2}, {4, 5, 5}, {50, 50, 50}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "delay " << c.delay << " period " << c.period);
-    BallDelay = c.delay;
+    Game.BallDelay = c.delay;
     Ball.stepPeriod = c.period;
     Ball.stepCounter = c.delay;  // as left by the last step
     PutBall(400.0, 200.0, 0.5, 0.0, 4);
@@ -53,7 +53,7 @@ TEST_F(BallTest, RegularStepEveryMaxOnePeriodTicks) {
 
 TEST_F(BallTest, WallBouncesSlowTheBallDown) {
   // With no delay the ball steps every tick; after two bounces every second tick.
-  BallDelay = 0;
+  Game.BallDelay = 0;
   Ball.stepPeriod = 0;
   PutBall(kLeftWall + 7.0, 200.0, -1.0, 0.0, 5);  // outside the margin of 5: no bounce
   UpdateBall();
@@ -90,8 +90,8 @@ TEST_F(BallTest, WallsAndTopPushBackReverseAndScore) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Score = 10;
-    BallDelay = 0;
+    Game.Score = 10;
+    Game.BallDelay = 0;
     Ball.stepPeriod = 0;
     PutBall(c.x, c.y, c.vx, c.vy, 7);
     UpdateBall();
@@ -100,36 +100,36 @@ TEST_F(BallTest, WallsAndTopPushBackReverseAndScore) {
     EXPECT_DOUBLE_EQ(Ball.vx, c.expectVx);
     EXPECT_DOUBLE_EQ(Ball.vy, c.expectVy);
     EXPECT_EQ(Ball.stepPeriod, 1);
-    EXPECT_EQ(Score, 10 + c.points);
+    EXPECT_EQ(Game.Score, 10 + c.points);
   }
 }
 
 TEST_F(BallTest, WallMarginIsReachAndFloorHasNone) {
-  BallDelay = 0;
+  Game.BallDelay = 0;
   // One pixel short of the reach margin: no bounce.
   PutBall(kLeftWall + 8.0, 200.0, 0.0, 0.0, 7);
   UpdateBall();
-  EXPECT_EQ(Score, 0);
+  EXPECT_EQ(Game.Score, 0);
   // The floor test: the ball's top 9 pixels above the floor.
-  BallsLeft = 5;
+  Game.BallsLeft = 5;
   PutBall(400.0, kFloor - 10.0, 0.0, 0.0, 7);
   UpdateBall();
-  EXPECT_EQ(BallsLeft, 5);
+  EXPECT_EQ(Game.BallsLeft, 5);
   PutBall(400.0, kFloor - 9.0, 0.0, 0.0, 7);
   UpdateBall();
-  EXPECT_EQ(BallsLeft, 4);
+  EXPECT_EQ(Game.BallsLeft, 4);
 }
 
 TEST_F(BallTest, LosingABallPutsItOnThePaddleAndStepsItOff) {
-  BallDelay = 0;
-  BallsLeft = 3;
-  Score = 77;
+  Game.BallDelay = 0;
+  Game.BallsLeft = 3;
+  Game.Score = 77;
   Ball.lastX = 400;
   Ball.lastY = 340;
   PutBall(400.0, 341.0, 2.0, 3.0, 7);
   UpdateBall();
-  EXPECT_EQ(BallsLeft, 2);
-  EXPECT_EQ(Score, 77);  // a lost ball costs nothing
+  EXPECT_EQ(Game.BallsLeft, 2);
+  EXPECT_EQ(Game.Score, 77);  // a lost ball costs nothing
   EXPECT_TRUE(Ball.waiting);
   // Placed at (325, 305), drawn there, then the extra step and the regular step of (+1, -3).
   EXPECT_EQ(Ball.lastX, 325);
@@ -142,14 +142,14 @@ TEST_F(BallTest, LosingABallPutsItOnThePaddleAndStepsItOff) {
 }
 
 TEST_F(BallTest, BallLostBelowAHighPaddleBouncesOffTheTopInTheSameTick) {
-  BallDelay = 0;
-  BallsLeft = 3;
+  Game.BallDelay = 0;
+  Game.BallsLeft = 3;
   Paddle.x = 300;
   Paddle.y = 76;  // the highest the paddle can stand
   PutBall(400.0, 345.0, 1.0, 3.0, 7);
   UpdateBall();
-  EXPECT_EQ(BallsLeft, 2);
-  EXPECT_EQ(Score, 2);
+  EXPECT_EQ(Game.BallsLeft, 2);
+  EXPECT_EQ(Game.Score, 2);
   EXPECT_DOUBLE_EQ(Ball.vy, 3.0);
 }
 
@@ -163,17 +163,17 @@ TEST_F(BallTest, MarkerOfTheUsedBallIsClearedButNoneForTheLast) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ballsLeft);
     cleardevice();
-    BallsLeft = c.ballsLeft;
+    Game.BallsLeft = c.ballsLeft;
     PutBall(400.0, 341.0, 1.0, 3.0, 7);
     UpdateBall();
-    EXPECT_EQ(BallsLeft, c.ballsLeft - 1);
+    EXPECT_EQ(Game.BallsLeft, c.ballsLeft - 1);
     const int rim = CountColour(0, top, 639, bottom, 3);
     EXPECT_EQ(rim > 0, c.drawsInMarkerRow);
     EXPECT_TRUE(Ball.waiting);
   }
   // The marker just used is at column 4 (BallsLeft + 1) + 12: the rightmost one for 16 balls.
   cleardevice();
-  BallsLeft = 16;
+  Game.BallsLeft = 16;
   PutBall(400.0, 341.0, 1.0, 3.0, 7);
   UpdateBall();
   EXPECT_GT(CountColour(GridX(76) - 10, top, GridX(76) + 10, bottom, 3), 0);
@@ -189,9 +189,9 @@ TEST_F(BallTest, StarPointsGrowWithDepthAndFactor) {
   const Case cases[] = {{100, 1.02, 51}, {101, 1.02, 52}, {300, 0.02, 3}, {65, 0.86, 28}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.top);
-    Score = 0;
-    PointsFactor = c.factor;
-    BallDelay = 4;
+    Game.Score = 0;
+    Game.PointsFactor = c.factor;
+    Game.BallDelay = 4;
     Ball.stepPeriod = 9;
     StarRecord& star = Stars[3];
     star.active = 1;
@@ -201,7 +201,7 @@ TEST_F(BallTest, StarPointsGrowWithDepthAndFactor) {
     star.bottom = static_cast<std::int16_t>(c.top + 24);
     PutBall(308.0, c.top + 5.0, 1.0, -3.0, 7);
     UpdateBall();
-    EXPECT_EQ(Score, c.points);
+    EXPECT_EQ(Game.Score, c.points);
     EXPECT_EQ(star.active, 0);
     EXPECT_DOUBLE_EQ(Ball.vx, -1.05);
     EXPECT_DOUBLE_EQ(Ball.vy, 3.0 * 1.05);
@@ -210,7 +210,7 @@ TEST_F(BallTest, StarPointsGrowWithDepthAndFactor) {
 }
 
 TEST_F(BallTest, TwoStarsHitInOneTickReverseTheBallTwice) {
-  PointsFactor = 1.02;
+  Game.PointsFactor = 1.02;
   for (int k : {2, 5}) {
     StarRecord& star = Stars[k];
     star.active = 1;
@@ -223,13 +223,13 @@ TEST_F(BallTest, TwoStarsHitInOneTickReverseTheBallTwice) {
   UpdateBall();
   EXPECT_EQ(Stars[2].active, 0);
   EXPECT_EQ(Stars[5].active, 0);
-  EXPECT_EQ(Score, 52 + 54);  // 102/2*1.02 = 52.02, 105/2*1.02 = 53.55
+  EXPECT_EQ(Game.Score, 52 + 54);  // 102/2*1.02 = 52.02, 105/2*1.02 = 53.55
   EXPECT_DOUBLE_EQ(Ball.vx, 1.0 * 1.05 * 1.05);
   EXPECT_DOUBLE_EQ(Ball.vy, -3.0 * 1.05 * 1.05);
 }
 
 TEST_F(BallTest, StarsOutsideTheGameOrOutOfPlayAreNotHit) {
-  StarsInPlay = 4;
+  Game.StarsInPlay = 4;
   for (int k : {3, 6}) {
     StarRecord& star = Stars[k];
     star.active = (k == 6) ? 1 : 0;  // 3 is out of play, 6 is not in this game
@@ -240,7 +240,7 @@ TEST_F(BallTest, StarsOutsideTheGameOrOutOfPlayAreNotHit) {
   }
   PutBall(308.0, 110.0, 1.0, -3.0, 7);
   UpdateBall();
-  EXPECT_EQ(Score, 0);
+  EXPECT_EQ(Game.Score, 0);
   EXPECT_EQ(Stars[6].active, 1);
   EXPECT_DOUBLE_EQ(Ball.vx, 1.0);
 }
@@ -267,7 +267,7 @@ TEST_F(BallTest, PaddleZonesTurnOrReflectTheBall) {
   Paddle.y = 200;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.offset);
-    BallDelay = 2;
+    Game.BallDelay = 2;
     Ball.stepPeriod = 6;
     PutBall(Paddle.x + c.offset - 2.0, Paddle.y - 3.0, c.vx, c.vy, 7);  // hitY = Paddle.y - 2
     UpdateBall();
@@ -281,7 +281,7 @@ TEST_F(BallTest, PaddleZonesTurnOrReflectTheBall) {
 TEST_F(BallTest, MiddleOfThePaddlePushesTheBallBackOut) {
   Paddle.x = 300;
   Paddle.y = 200;
-  BallDelay = 3;  // no regular step this tick
+  Game.BallDelay = 3;  // no regular step this tick
   Ball.stepCounter = 3;
   PutBall(318.0, 197.0, 1.0, 3.0, 7);
   UpdateBall();
@@ -310,7 +310,7 @@ TEST_F(BallTest, PaddleIsHitOnlyLevelWithIt) {
 TEST_F(BallTest, PlacingPutsTheBallAboveThePaddleMiddle) {
   Paddle.x = 301;
   Paddle.y = 200;
-  BallDelay = 8;
+  Game.BallDelay = 8;
   PlaceBallOnPaddle();
   EXPECT_DOUBLE_EQ(Ball.exactX, 326.0);
   EXPECT_DOUBLE_EQ(Ball.exactY, 185.0);
@@ -324,7 +324,7 @@ TEST_F(BallTest, PlacingPutsTheBallAboveThePaddleMiddle) {
 
 TEST_F(BallTest, StepRoundsHalvesAwayAndSetsReach) {
   PutBall(10.0, 10.0, 2.5, -0.5, 0);
-  BallDelay = 5;
+  Game.BallDelay = 5;
   StepBall();
   EXPECT_EQ(Ball.x, 13);  // 12.5
   EXPECT_EQ(Ball.y, 10);  // 9.5
@@ -351,7 +351,7 @@ TEST_F(BallTest, DrawBallErasesInDarkGreyThenDrawsWhite) {
 }
 
 TEST_F(BallTest, ScoreIsDrawnRightAlignedInYellow) {
-  Score = 1234;
+  Game.Score = 1234;
   ShowScore();
   EXPECT_GT(CountColour(GridX(10), GridY(19), GridX(22), GridY(22), 14), 0);
   TextSettingsType text;
@@ -368,7 +368,7 @@ std::vector<std::string> SoundsOfOneTick(bool soundOn, double x, double y, doubl
   const TempFolder folder;
   const std::string path = folder.File("sounds.log");
   OpenSoundLog(path);
-  SoundOn = soundOn;
+  Shell.SoundOn = soundOn;
   PutBall(x, y, vx, vy, 7);
   UpdateBall();
   CloseSoundLog();
@@ -390,7 +390,7 @@ TEST_F(BallTest, TonesOnlyWithSoundOnSilenceAlways) {
   using V = std::vector<std::string>;
   EXPECT_EQ(SoundsOfOneTick(true, kLeftWall + 5.0, 200.0, -1.0, 0.0), (V{"on 1000", "off"}));
   EXPECT_EQ(SoundsOfOneTick(false, kLeftWall + 5.0, 200.0, -1.0, 0.0), (V{"off"}));
-  BallsLeft = 4;
+  Game.BallsLeft = 4;
   EXPECT_EQ(SoundsOfOneTick(true, 400.0, 345.0, 1.0, 3.0), (V{"on 1000", "on 2000", "off"}));
   Paddle.x = 300;
   Paddle.y = 200;

@@ -8,28 +8,12 @@
 
 #include "records/records.h"
 #include "screen/geometry.h"
-#include "support/clean_game.h"
+#include "records/flags.h"
+#include "records/records.h"
+#include "screen/mouse.h"
+#include "support/screen_fixture.h"
 #include "support/pixels.h"
-
-// The star records as a new game leaves them (all out of play).
-inline void ResetStarsAsNewGame() {
-  StarDivider = 0;
-  CurrentStar = 1;
-  SpawnDivider = 1;
-  for (int k = 1; k <= 10; ++k) {
-    StarRecord& star = Stars[k];
-    star = StarRecord{};
-    star.outlineColour = StarOutlineColours[k];
-    star.fillColour = StarFillColours[k];
-    star.drawnLeft = static_cast<std::int16_t>(GridX(static_cast<std::uint16_t>(4 * k + 30)));
-    star.drawnTop = static_cast<std::int16_t>(GridY(11));
-    star.left = star.drawnLeft;
-    star.top = static_cast<std::int16_t>(star.drawnTop + 1);
-    star.exactTop = star.top;
-    star.right = static_cast<std::int16_t>(star.left + 24);
-    star.bottom = static_cast<std::int16_t>(star.top + 24);
-  }
-}
+#include "game/new_game.h"
 
 // Puts the ball at an exact position with a velocity, rounded as a step would.
 inline void PutBall(double x, double y, double vx, double vy, std::int16_t reach = 7) {

@@ -63,18 +63,18 @@ TEST_F(NameEntryTest, TypedKeysBecomeANineCharacterName) {
       {"further characters sound and are dropped", Text("ABCDEFGHIJ\r"), "ABCDEFGH ", 3},
       {"backspace in a full field", Text("ABCDEFGHI\bZ\r"), "ABCDEFGZ ", 3},
   };
-  SoundOn = true;
+  Shell.SoundOn = true;
   for (const NameCase& c : cases) {
     SCOPED_TRACE(c.name);
     const auto before = Screen();
     int on0 = 0, off0 = 0;
     CountTones(on0, off0);
     PushKeys(c.keys);
-    PlayerName2 = "old";
+    Game.PlayerName2 = "old";
     AskPlayerName();
-    EXPECT_EQ(PlayerName1, c.stored);
-    EXPECT_EQ(PlayerName2, "");
-    EXPECT_FALSE(NameCancelled);
+    EXPECT_EQ(Game.PlayerName1, c.stored);
+    EXPECT_EQ(Game.PlayerName2, "");
+    EXPECT_FALSE(Game.NameCancelled);
     EXPECT_TRUE(KeyBufferEmpty());
     EXPECT_TRUE(Screen() == before);
     int on = 0, off = 0;
@@ -85,11 +85,11 @@ TEST_F(NameEntryTest, TypedKeysBecomeANineCharacterName) {
 }
 
 TEST_F(NameEntryTest, WithoutSoundTheFullFieldStillPausesButMakesNoTone) {
-  SoundOn = false;
+  Shell.SoundOn = false;
   Type("ABCDEFGHI\r");
   const double start = RunMilliseconds();
   AskPlayerName();
-  EXPECT_EQ(PlayerName1, "ABCDEFGH ");
+  EXPECT_EQ(Game.PlayerName1, "ABCDEFGH ");
   int on = 0, off = 0;
   CountTones(on, off);
   EXPECT_EQ(on, 0);
@@ -100,12 +100,12 @@ TEST_F(NameEntryTest, WithoutSoundTheFullFieldStillPausesButMakesNoTone) {
 TEST_F(NameEntryTest, EscapeDiscardsTheNameAndTheNextEntryStartsEmpty) {
   Type("Hans\x1b");
   AskPlayerName();
-  EXPECT_TRUE(NameCancelled);
-  EXPECT_EQ(PlayerName1, "");
+  EXPECT_TRUE(Game.NameCancelled);
+  EXPECT_EQ(Game.PlayerName1, "");
 
   Type("Otto\r");
-  while (NameCancelled) AskPlayerName();
-  EXPECT_EQ(PlayerName1, "Otto     ");
+  while (Game.NameCancelled) AskPlayerName();
+  EXPECT_EQ(Game.PlayerName1, "Otto     ");
 }
 
 TEST_F(NameEntryTest, FullFieldShowsExactlyTheEightCharactersOfTheName) {

@@ -12,43 +12,40 @@ namespace {
 
 class NewGameTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    StartCleanGame(Adapter::EGA);
-    ResetQuestionState();
-  }
+  void SetUp() override { StartHeadlessScreen(Adapter::EGA); }
 };
 
 TEST_F(NewGameTest, ResetsTheRecordsAndDrawsAFreshGame) {
   // What a finished game leaves behind.
-  Score = 4711;
-  SecondScore = 12;
-  TimeLeft = -3;
-  BallsLeft = -1;
-  CountdownOff = true;
-  QuitAnswer = true;
-  NewGameAnswer = true;
-  StarDivider = 5;
-  CurrentStar = 7;
-  SpawnDivider = 9;
+  Game.Score = 4711;
+  Game.SecondScore = 12;
+  Game.TimeLeft = -3;
+  Game.BallsLeft = -1;
+  Shell.CountdownOff = true;
+  Shell.QuitAnswer = true;
+  Shell.NewGameAnswer = true;
+  Game.StarDivider = 5;
+  Game.CurrentStar = 7;
+  Game.SpawnDivider = 9;
   Stars[4].active = 1;
   Paddle.shown = true;  // marked shown, but the new screen has no paddle yet
-  FallSpeed = 99.0;
+  Game.FallSpeed = 99.0;
   PushKey(kKeyEnter);  // "100 %"
   NewGame();
 
-  EXPECT_EQ(Score, 0);
-  EXPECT_EQ(SecondScore, 0);
-  EXPECT_EQ(TimeLeft, 600);
-  EXPECT_EQ(BallsLeft, 16);
-  EXPECT_EQ(BallDelay, 0);
+  EXPECT_EQ(Game.Score, 0);
+  EXPECT_EQ(Game.SecondScore, 0);
+  EXPECT_EQ(Game.TimeLeft, 600);
+  EXPECT_EQ(Game.BallsLeft, 16);
+  EXPECT_EQ(Game.BallDelay, 0);
   EXPECT_EQ(Ball.stepCounter, 0);
   EXPECT_TRUE(Ball.firstDraw);
-  EXPECT_FALSE(CountdownOff);
-  EXPECT_FALSE(QuitAnswer);
-  EXPECT_FALSE(NewGameAnswer);
-  EXPECT_EQ(StarDivider, 0);
-  EXPECT_EQ(CurrentStar, 1);
-  EXPECT_EQ(SpawnDivider, 1);
+  EXPECT_FALSE(Shell.CountdownOff);
+  EXPECT_FALSE(Shell.QuitAnswer);
+  EXPECT_FALSE(Shell.NewGameAnswer);
+  EXPECT_EQ(Game.StarDivider, 0);
+  EXPECT_EQ(Game.CurrentStar, 1);
+  EXPECT_EQ(Game.SpawnDivider, 1);
   for (int k = 1; k <= 10; ++k) {
     SCOPED_TRACE(k);
     const StarRecord& star = Stars[k];
@@ -67,33 +64,33 @@ TEST_F(NewGameTest, ResetsTheRecordsAndDrawsAFreshGame) {
   EXPECT_EQ(Paddle.x, 479);
   EXPECT_EQ(Paddle.y, 291);
   EXPECT_TRUE(Paddle.shown);
-  EXPECT_DOUBLE_EQ(FallSpeed, (349 - 291) / 50.0 / 1.0);
+  EXPECT_DOUBLE_EQ(Game.FallSpeed, (349 - 291) / 50.0 / 1.0);
   EXPECT_EQ(Pixel(479 + 25, 291 + 2), 2);
   // No star is drawn: the playfield shows only its surface and the paddle.
   EXPECT_EQ(CountColour(232, 58, 630, 280, 8), 399 * 223);
 }
 
 TEST_F(NewGameTest, EscapeShowsTheMenuAgainBeforeAnythingIsReset) {
-  Score = 50;
+  Game.Score = 50;
   PushKey(kKeyEscape);
   PushExtendedKey(kScanDown);
   PushKey(kKeyEnter);  // " 60 %"
   NewGame();
-  EXPECT_FALSE(AskAgain);
-  EXPECT_EQ(BallDelay, 1);
-  EXPECT_EQ(StarsInPlay, 10);
-  EXPECT_DOUBLE_EQ(PointsFactor, 1.0);
-  EXPECT_DOUBLE_EQ(SpeedLevel, 2.0);
+  EXPECT_FALSE(Shell.AskAgain);
+  EXPECT_EQ(Game.BallDelay, 1);
+  EXPECT_EQ(Game.StarsInPlay, 10);
+  EXPECT_DOUBLE_EQ(Game.PointsFactor, 1.0);
+  EXPECT_DOUBLE_EQ(Game.SpeedLevel, 2.0);
   EXPECT_EQ(Ball.stepCounter, 1);
-  EXPECT_DOUBLE_EQ(FallSpeed, (349 - 291) / 50.0 / 2.0);
-  EXPECT_EQ(Score, 0);
+  EXPECT_DOUBLE_EQ(Game.FallSpeed, (349 - 291) / 50.0 / 2.0);
+  EXPECT_EQ(Game.Score, 0);
   EXPECT_TRUE(KeyBufferEmpty());
 }
 
 TEST_F(NewGameTest, BeforeAnyChoiceTheFastestLineHolds) {
-  EXPECT_EQ(StarsInPlay, 10);
-  EXPECT_DOUBLE_EQ(PointsFactor, 1.02);
-  EXPECT_DOUBLE_EQ(SpeedLevel, 1.0);
+  EXPECT_EQ(Game.StarsInPlay, 10);
+  EXPECT_DOUBLE_EQ(Game.PointsFactor, 1.02);
+  EXPECT_DOUBLE_EQ(Game.SpeedLevel, 1.0);
   EXPECT_EQ(Ball.reach, 7);
 }
 
@@ -106,7 +103,7 @@ TEST_F(NewGameTest, OneMarkerPerSpareBallInRowFour) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.balls);
     cleardevice();
-    BallsLeft = c.balls;
+    Game.BallsLeft = c.balls;
     DrawBallMarkers();
     const int y = GridY(4);
     for (int column = 16; column <= 76; column += 4) {

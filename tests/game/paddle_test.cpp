@@ -10,7 +10,7 @@ namespace {
 class PaddleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    StartCleanGame(Adapter::EGA);
+    StartHeadlessScreen(Adapter::EGA);
     setfillstyle(SolidFill, 8);
     bar(GridX(29), GridY(10), GridX(79) - 1, GridY(60) - 3);
   }
@@ -32,16 +32,16 @@ TEST_F(PaddleTest, KeyboardStepsStayInsideTheMovementArea) {
     Paddle.shown = false;
     Paddle.x = static_cast<std::int16_t>(c.x);
     Paddle.y = static_cast<std::int16_t>(c.y);
-    PendingKey = kScanDown;
+    Shell.PendingKey = kScanDown;
     StepPaddle();
     EXPECT_EQ(Paddle.x, c.expectX);
     EXPECT_EQ(Paddle.y, c.expectY);
-    EXPECT_EQ(MouseX, c.expectX);
-    EXPECT_EQ(MouseY, c.expectY);
+    EXPECT_EQ(Mouse.MouseX, c.expectX);
+    EXPECT_EQ(Mouse.MouseY, c.expectY);
     EXPECT_TRUE(Paddle.shown);
     EXPECT_EQ(Paddle.shownX, c.expectX);
     EXPECT_EQ(Paddle.shownY, c.expectY);
-    EXPECT_EQ(PendingKey, 0);
+    EXPECT_EQ(Shell.PendingKey, 0);
   }
 }
 
@@ -62,29 +62,29 @@ TEST_F(PaddleTest, FallSpeedFollowsTheDrawnHeightAndTheSpeedLevel) {
   const Case cases[] = {{174, 1.0, 3.5}, {174, 7.0, 0.5}, {327, 1.0, 0.44}, {76, 2.0, 2.73}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.y);
-    SpeedLevel = c.level;
+    Game.SpeedLevel = c.level;
     Paddle.shown = false;
     ShowPaddle(300, static_cast<std::int16_t>(c.y), true);
-    EXPECT_DOUBLE_EQ(FallSpeed, (349 - c.y) / 50.0 / c.level);
-    EXPECT_NEAR(FallSpeed, c.fallSpeed, 1e-12);
+    EXPECT_DOUBLE_EQ(Game.FallSpeed, (349 - c.y) / 50.0 / c.level);
+    EXPECT_NEAR(Game.FallSpeed, c.fallSpeed, 1e-12);
   }
 }
 
 TEST_F(PaddleTest, RaisingThePaddleMakesStarsFallFaster) {
-  SpeedLevel = 4.0;
+  Game.SpeedLevel = 4.0;
   Paddle.shown = false;
   MovePaddle(300, 250);
-  const double low = FallSpeed;
+  const double low = Game.FallSpeed;
   MovePaddle(300, 210);
-  EXPECT_NEAR(FallSpeed - low, 40 / 50.0 / 4.0, 1e-12);
+  EXPECT_NEAR(Game.FallSpeed - low, 40 / 50.0 / 4.0, 1e-12);
 }
 
 TEST_F(PaddleTest, AShownPaddleIsNeitherRedrawnNorChangesFallSpeed) {
   Paddle.shown = false;
   ShowPaddle(300, 200, true);
-  FallSpeed = 99.0;
+  Game.FallSpeed = 99.0;
   ShowPaddle(400, 250, true);
-  EXPECT_DOUBLE_EQ(FallSpeed, 99.0);
+  EXPECT_DOUBLE_EQ(Game.FallSpeed, 99.0);
   EXPECT_EQ(Paddle.shownX, 300);
   EXPECT_EQ(Pixel(425, 252), 8);
   // Hiding a hidden paddle draws nothing.
@@ -116,7 +116,7 @@ TEST_F(PaddleTest, PlacePaddleShowsItWhereThePaddleBelongs) {
   EXPECT_TRUE(Paddle.shown);
   EXPECT_EQ(Paddle.shownX, 480);
   EXPECT_EQ(Paddle.shownY, 291);
-  EXPECT_DOUBLE_EQ(FallSpeed, (349 - 291) / 50.0);
+  EXPECT_DOUBLE_EQ(Game.FallSpeed, (349 - 291) / 50.0);
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ TEST(TitleScreen, BoxFrameAndFooterOnEveryAdapter) {
   };
   for (const TitleCase& c : cases) {
     SCOPED_TRACE(c.boxTop);
-    StartCleanGame(c.adapter);
-    VersionLabel = "Vers.: 5.3.1991 VHM";
+    StartHeadlessScreen(c.adapter);
+    Shell.VersionLabel = "Vers.: 5.3.1991 VHM";
     DrawTitleScreen();
     // The box's corners and what lies just outside.
     EXPECT_EQ(Pixel(80, c.boxTop), 1);
@@ -52,7 +52,7 @@ TEST(TitleScreen, BoxFrameAndFooterOnEveryAdapter) {
 }
 
 TEST(TitleScreen, LeavesYellowBlueAndLeftCentredDefaultText) {
-  StartCleanGame(Adapter::EGA);
+  StartHeadlessScreen(Adapter::EGA);
   DrawTitleScreen();
   EXPECT_EQ(getcolor(), 14);
   FillSettingsType fill;
@@ -72,8 +72,8 @@ TEST(TitleScreen, LeavesYellowBlueAndLeftCentredDefaultText) {
 }
 
 TEST(TitleScreen, VersionLabelIsCentredWhateverItsLength) {
-  StartCleanGame(Adapter::EGA);
-  VersionLabel = "Vers.: 25.12.1991 ABCDEFG";  // 25 characters
+  StartHeadlessScreen(Adapter::EGA);
+  Shell.VersionLabel = "Vers.: 25.12.1991 ABCDEFG";  // 25 characters
   DrawTitleScreen();
   // 25 characters of 8 pixels centred at x 320: from 220 to 419, on row 268.
   const int top = 264, bottom = 272;
@@ -86,7 +86,7 @@ TEST(TitleScreen, VersionLabelIsCentredWhateverItsLength) {
 class PlayfieldTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    StartCleanGame(Adapter::EGA);
+    StartHeadlessScreen(Adapter::EGA);
     settextjustify(LeftText, CenterText);  // as the ball-speed menu leaves it
   }
 };
@@ -133,7 +133,7 @@ TEST_F(PlayfieldTest, LogoAtItsAnchor) {
 }
 
 TEST_F(PlayfieldTest, LogoKeepsItsPixelSizeOnASmallScreen) {
-  StartCleanGame(Adapter::CGA);
+  StartHeadlessScreen(Adapter::CGA);
   settextjustify(LeftText, CenterText);
   DrawPlayfieldAndPanel();
   const int ax = 72, ay = 103;

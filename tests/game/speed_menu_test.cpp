@@ -17,11 +17,11 @@ const LineValues kLines[9] = {
 };
 
 void ExpectLine(int line) {
-  EXPECT_EQ(BallDelay, kLines[line].ballDelay);
-  EXPECT_EQ(StarsInPlay, kLines[line].stars);
-  EXPECT_DOUBLE_EQ(PointsFactor, kLines[line].pointsFactor);
-  EXPECT_DOUBLE_EQ(PointsFactor, (51 - BallDelay) / 50.0);
-  EXPECT_DOUBLE_EQ(SpeedLevel, line);
+  EXPECT_EQ(Game.BallDelay, kLines[line].ballDelay);
+  EXPECT_EQ(Game.StarsInPlay, kLines[line].stars);
+  EXPECT_DOUBLE_EQ(Game.PointsFactor, kLines[line].pointsFactor);
+  EXPECT_DOUBLE_EQ(Game.PointsFactor, (51 - Game.BallDelay) / 50.0);
+  EXPECT_DOUBLE_EQ(Game.SpeedLevel, line);
 }
 
 TEST_F(SpeedMenuTest, EnterAppliesAllFourValuesOfTheHighlightedLine) {
@@ -32,10 +32,10 @@ TEST_F(SpeedMenuTest, EnterAppliesAllFourValuesOfTheHighlightedLine) {
     PushKey(kKeyEnter);
     ChooseBallSpeed();
     ExpectLine(line);
-    EXPECT_FALSE(AskAgain);
-    EXPECT_EQ(SpeedMenuKey, 0);
-    EXPECT_EQ(MouseStepX, 1);
-    EXPECT_EQ(MouseStepY, 1);
+    EXPECT_FALSE(Shell.AskAgain);
+    EXPECT_EQ(Game.SpeedMenuKey, 0);
+    EXPECT_EQ(Mouse.MouseStepX, 1);
+    EXPECT_EQ(Mouse.MouseStepY, 1);
     EXPECT_TRUE(KeyBufferEmpty());
     EXPECT_TRUE(Screen() == before);
   }
@@ -75,8 +75,8 @@ TEST_F(SpeedMenuTest, HighlightIsDrawnInTheMenu) {
   EXPECT_EQ(Pixel(66 + 17, 60 + 40), 3u);   // line 1 plain again
   EXPECT_EQ(Pixel(66 + 17, 60 + 53), 13u);  // line 2 highlighted
   EXPECT_EQ(Pixel(66 + 60, 60 + 29), 14u);  // the line under "Ballspeed"
-  EXPECT_EQ(SpeedItem, 2);
-  EXPECT_EQ(ChoiceSet, 2);
+  EXPECT_EQ(Choice.SpeedItem, 2);
+  EXPECT_EQ(Choice.ChoiceSet, 2);
 }
 
 TEST_F(SpeedMenuTest, ZLeavesWithoutApplyingALine) {
@@ -91,11 +91,11 @@ TEST_F(SpeedMenuTest, ZLeavesWithoutApplyingALine) {
     Ext(kScanDown);
     PushKey(static_cast<std::uint8_t>(z));
     ChooseBallSpeed();
-    EXPECT_EQ(BallDelay, 0);
-    EXPECT_EQ(StarsInPlay, 0);
-    EXPECT_DOUBLE_EQ(PointsFactor, 0.02);
-    EXPECT_DOUBLE_EQ(SpeedLevel, 8.0);
-    EXPECT_FALSE(AskAgain);
+    EXPECT_EQ(Game.BallDelay, 0);
+    EXPECT_EQ(Game.StarsInPlay, 0);
+    EXPECT_DOUBLE_EQ(Game.PointsFactor, 0.02);
+    EXPECT_DOUBLE_EQ(Game.SpeedLevel, 8.0);
+    EXPECT_FALSE(Shell.AskAgain);
   }
 }
 
@@ -114,15 +114,15 @@ TEST_F(SpeedMenuTest, EscapeAsksAgainAndTheNextMenuStartsAtLineOne) {
   Ext(kScanDown);
   PushKey(kKeyEscape);
   ChooseBallSpeed();
-  EXPECT_TRUE(AskAgain);
-  EXPECT_EQ(BallDelay, 0);
-  EXPECT_EQ(StarsInPlay, 8);
-  EXPECT_DOUBLE_EQ(SpeedLevel, 4.0);
+  EXPECT_TRUE(Shell.AskAgain);
+  EXPECT_EQ(Game.BallDelay, 0);
+  EXPECT_EQ(Game.StarsInPlay, 8);
+  EXPECT_DOUBLE_EQ(Game.SpeedLevel, 4.0);
   EXPECT_TRUE(Screen() == before);
 
   PushKey(kKeyEnter);
   ChooseBallSpeed();
-  EXPECT_FALSE(AskAgain);
+  EXPECT_FALSE(Shell.AskAgain);
   ExpectLine(1);
 }
 
@@ -137,7 +137,7 @@ TEST_F(SpeedMenuTest, QAndPgDnStopTheProgram) {
 }
 
 TEST_F(SpeedMenuTest, MouseMovesTheHighlightAndTheLeftButtonChooses) {
-  MouseOn = true;
+  Shell.MouseOn = true;
   WithScript("wait 20\nmouse move 0 60\nwait 20\nmouse move 0 60\nwait 20\nmouse click left\n",
                   [] { ChooseBallSpeed(); });
   ExpectLine(3);

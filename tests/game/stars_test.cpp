@@ -12,33 +12,33 @@ namespace {
 class StarsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    StartCleanGame(Adapter::EGA);
-    ResetStarsAsNewGame();
-    StarsInPlay = 10;
-    FallSpeed = 1.0;
+    StartHeadlessScreen(Adapter::EGA);
+    SetUpStars();
+    Game.StarsInPlay = 10;
+    Game.FallSpeed = 1.0;
   }
 };
 
 TEST_F(StarsTest, StarStepOnTickEightThenEverySeventh) {
-  TimeSeconds = 1;  // no star may start
+  Game.TimeSeconds = 1;  // no star may start
   std::vector<int> stepTicks;
   for (int tick = 1; tick <= 40; ++tick) {
-    const int before = CurrentStar;
+    const int before = Game.CurrentStar;
     AdvanceStars();
-    if (CurrentStar != before) stepTicks.push_back(tick);
+    if (Game.CurrentStar != before) stepTicks.push_back(tick);
   }
   EXPECT_EQ(stepTicks, (std::vector<int>{8, 15, 22, 29, 36}));
 }
 
 TEST_F(StarsTest, FirstStartAttemptAtTenthStarStepThenEveryEleventh) {
-  TimeSeconds = 0;
+  Game.TimeSeconds = 0;
   std::vector<int> startSteps;
   std::vector<int> startedStars;
   int starStep = 0;
   for (int tick = 1; tick <= 7 * 40 + 1; ++tick) {
-    const int k = CurrentStar;
+    const int k = Game.CurrentStar;
     const bool wasActive = Stars[k].active != 0;
-    const int dividerBefore = StarDivider;
+    const int dividerBefore = Game.StarDivider;
     AdvanceStars();
     if (dividerBefore == 7) ++starStep;
     if (!wasActive && Stars[k].active != 0) {
@@ -60,22 +60,22 @@ TEST_F(StarsTest, StartsOnlyOnSecondsThatAreMultiplesOfSix) {
                         {5, false}, {59, false}, {-6, false}, {-1, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.seconds);
-    ResetStarsAsNewGame();
-    CurrentStar = 4;
-    TimeSeconds = c.seconds;
+    SetUpStars();
+    Game.CurrentStar = 4;
+    Game.TimeSeconds = c.seconds;
     SpawnStar();
     EXPECT_EQ(Stars[4].active != 0, c.starts);
   }
 }
 
 TEST_F(StarsTest, NoStartWithoutStarsOrWhileTheStarFalls) {
-  TimeSeconds = 12;
-  StarsInPlay = 0;
+  Game.TimeSeconds = 12;
+  Game.StarsInPlay = 0;
   SpawnStar();
   EXPECT_EQ(Stars[1].active, 0);
 
-  StarsInPlay = 10;
-  CurrentStar = 2;
+  Game.StarsInPlay = 10;
+  Game.CurrentStar = 2;
   Stars[2].active = 1;
   Stars[2].top = 200;
   Stars[2].exactTop = 200.25;
@@ -85,10 +85,10 @@ TEST_F(StarsTest, NoStartWithoutStarsOrWhileTheStarFalls) {
 }
 
 TEST_F(StarsTest, NewStarEntersBelowTheTopAtARandomColumn) {
-  TimeSeconds = 18;
+  Game.TimeSeconds = 18;
   for (int attempt = 0; attempt < 50; ++attempt) {
     Stars[1].active = 0;
-    CurrentStar = 1;
+    Game.CurrentStar = 1;
     SpawnStar();
     const StarRecord& star = Stars[1];
     ASSERT_EQ(star.active, 1);
@@ -105,11 +105,11 @@ TEST_F(StarsTest, NewStarEntersBelowTheTopAtARandomColumn) {
 }
 
 TEST_F(StarsTest, StartedStarIsDrawnByTheSameStepAndLagsOneFall) {
-  TimeSeconds = 0;
-  FallSpeed = 2.5;
-  SpawnDivider = 10;  // the next star step tries to start a star
-  StarDivider = 7;
-  CurrentStar = 3;
+  Game.TimeSeconds = 0;
+  Game.FallSpeed = 2.5;
+  Game.SpawnDivider = 10;  // the next star step tries to start a star
+  Game.StarDivider = 7;
+  Game.CurrentStar = 3;
   AdvanceStars();
   const StarRecord& star = Stars[3];
   ASSERT_EQ(star.active, 1);
@@ -117,8 +117,8 @@ TEST_F(StarsTest, StartedStarIsDrawnByTheSameStepAndLagsOneFall) {
   EXPECT_EQ(star.drawnLeft, star.left);
   EXPECT_EQ(star.top, GridY(11) + 4);       // 65 + 2.5 = 67.5, rounded up
   EXPECT_EQ(star.bottom, GridY(11) + 1 + 24);
-  EXPECT_EQ(CurrentStar, 4);
-  EXPECT_EQ(SpawnDivider, 0);
+  EXPECT_EQ(Game.CurrentStar, 4);
+  EXPECT_EQ(Game.SpawnDivider, 0);
   // The star's fill colour is on screen at the middle of its drawn box.
   EXPECT_EQ(Pixel(star.drawnLeft + 12, star.drawnTop + 12), StarFillColours[3]);
 }
@@ -131,9 +131,9 @@ TEST_F(StarsTest, StarAtTheFloorCostsThreeHundredPointsNeverBelowZero) {
   const int floorLimit = GridY(60) - 28;  // 321
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
-    Score = c.before;
-    StarDivider = 7;
-    CurrentStar = 5;
+    Game.Score = c.before;
+    Game.StarDivider = 7;
+    Game.CurrentStar = 5;
     StarRecord& star = Stars[5];
     star.active = 1;
     star.exactTop = floorLimit - 1.0;
@@ -142,14 +142,14 @@ TEST_F(StarsTest, StarAtTheFloorCostsThreeHundredPointsNeverBelowZero) {
     AdvanceStars();
     EXPECT_EQ(star.top, floorLimit);
     EXPECT_EQ(star.active, 0);
-    EXPECT_EQ(Score, c.after);
+    EXPECT_EQ(Game.Score, c.after);
   }
 }
 
 TEST_F(StarsTest, StarJustAboveTheLimitKeepsFalling) {
-  Score = 500;
-  StarDivider = 7;
-  CurrentStar = 5;
+  Game.Score = 500;
+  Game.StarDivider = 7;
+  Game.CurrentStar = 5;
   StarRecord& star = Stars[5];
   star.active = 1;
   star.exactTop = GridY(60) - 30.0;
@@ -157,25 +157,25 @@ TEST_F(StarsTest, StarJustAboveTheLimitKeepsFalling) {
   star.drawnTop = star.top;
   AdvanceStars();
   EXPECT_EQ(star.active, 1);
-  EXPECT_EQ(Score, 500);
+  EXPECT_EQ(Game.Score, 500);
 }
 
 TEST_F(StarsTest, WithoutStarsNothingStartsAndTheTurnStaysOne) {
-  StarsInPlay = 0;
-  TimeSeconds = 0;
+  Game.StarsInPlay = 0;
+  Game.TimeSeconds = 0;
   for (int tick = 0; tick < 2000; ++tick) AdvanceStars();
-  EXPECT_EQ(CurrentStar, 1);
+  EXPECT_EQ(Game.CurrentStar, 1);
   for (int k = 1; k <= 10; ++k) EXPECT_EQ(Stars[k].active, 0);
 }
 
 TEST_F(StarsTest, TurnGoesRoundTheStarsInPlayOnly) {
-  StarsInPlay = 3;
-  TimeSeconds = 1;
+  Game.StarsInPlay = 3;
+  Game.TimeSeconds = 1;
   std::vector<int> turns;
   for (int tick = 1; tick <= 7 * 5 + 1; ++tick) {
-    const int dividerBefore = StarDivider;
+    const int dividerBefore = Game.StarDivider;
     AdvanceStars();
-    if (dividerBefore == 7) turns.push_back(CurrentStar);
+    if (dividerBefore == 7) turns.push_back(Game.CurrentStar);
   }
   EXPECT_EQ(turns, (std::vector<int>{2, 3, 1, 2, 3}));
 }

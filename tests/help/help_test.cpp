@@ -37,9 +37,9 @@ TEST_F(HelpTest, PagingWrapsBothWaysAndTheFirstEscapeEndsIt) {
     PushKey('x');  // must stay for whoever reads after the paging
     HelpWindow(true);
     ShowHelp();
-    EXPECT_EQ(ShownPage, c.page);
-    EXPECT_EQ(HelpPage, c.page);
-    EXPECT_EQ(HelpKey, 0);
+    EXPECT_EQ(Help.ShownPage, c.page);
+    EXPECT_EQ(Help.HelpPage, c.page);
+    EXPECT_EQ(Help.HelpKey, 0);
     EXPECT_EQ(ReadKey(), 'x');
     HelpWindow(false);
   }
@@ -88,10 +88,10 @@ TEST_F(HelpTest, SecondKeyClosesTheHelpAndRestoresTheScreen) {
     setcolor(4);
     PushKeys(c.keys);
     HelpScreen();
-    EXPECT_EQ(ShownPage, c.page);
+    EXPECT_EQ(Help.ShownPage, c.page);
     EXPECT_TRUE(KeyBufferEmpty());
-    EXPECT_EQ(LastKey, 0);
-    EXPECT_EQ(MouseKey, 0);
+    EXPECT_EQ(Choice.LastKey, 0);
+    EXPECT_EQ(Mouse.MouseKey, 0);
     EXPECT_EQ(getcolor(), 4);
     EXPECT_TRUE(Screen() == before);
   }
@@ -108,11 +108,11 @@ TEST_F(HelpTest, QOrPgDnAfterTheFirstEscapeIsTheEmergencyStop) {
 }
 
 TEST_F(HelpTest, LeftClickClosesTheHelpAfterTheFirstEscape) {
-  MouseOn = true;
+  Shell.MouseOn = true;
   const auto before = Screen();
   PushKey(kKeyEscape);
   WithScript("wait 20\nmouse click left\nwait 5\n", [] { HelpScreen(); });
-  EXPECT_EQ(MouseKey, 0);
+  EXPECT_EQ(Mouse.MouseKey, 0);
   EXPECT_EQ(SavedImage[0].block, nullptr);
   EXPECT_TRUE(Screen() == before);
 }

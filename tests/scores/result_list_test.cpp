@@ -44,15 +44,15 @@ TEST_F(ResultListTest, DateTextPadsDayAndMonthWithBlanks) {
     options.clock = c.clock;
     ResetPlatform(options);
     MakeDateText();
-    EXPECT_EQ(DateText, c.text);
+    EXPECT_EQ(Scores.DateText, c.text);
   }
 }
 
 TEST_F(ResultListTest, FirstResultInAnEmptyTableIsRankOne) {
   ResetResults();
-  PlayerName1 = "ANNA     ";
-  Score = 120;
-  SecondScore = 0;
+  Game.PlayerName1 = "ANNA     ";
+  Game.Score = 120;
+  Game.SecondScore = 0;
   EnterResult();
   EXPECT_EQ(ResultTable[11].name.Text(), "ANNA     ");
   EXPECT_EQ(ResultTable[11].date.Text(), " 5. 3.1991");
@@ -64,10 +64,10 @@ TEST_F(ResultListTest, FirstResultInAnEmptyTableIsRankOne) {
 
 TEST_F(ResultListTest, AGameWithoutPointsEntersTheSecondPlayersEmptyName) {
   ResetResults();
-  PlayerName1 = "BERT     ";
-  PlayerName2 = "";
-  Score = 0;
-  SecondScore = 0;
+  Game.PlayerName1 = "BERT     ";
+  Game.PlayerName2 = "";
+  Game.Score = 0;
+  Game.SecondScore = 0;
   EnterResult();
   // Equal to the tenth (0): it replaces entry 20 and stays there.
   EXPECT_EQ(ResultTable[20].name.Text(), "");
@@ -81,8 +81,8 @@ TEST_F(ResultListTest, AnEqualResultReplacesTheTenthAndStaysBelowTheOlderOnes) {
   ResetResults();
   FillList({{"P0", 500}, {"P1", 500}, {"P2", 500}, {"P3", 500}, {"P4", 500},
             {"P5", 500}, {"P6", 500}, {"P7", 500}, {"P8", 500}, {"P9", 500}});
-  PlayerName1 = "NEW";
-  Score = 500;
+  Game.PlayerName1 = "NEW";
+  Game.Score = 500;
   EnterResult();
   EXPECT_EQ(ListNames(), (std::vector<std::string>{"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7",
                                                     "P8", "NEW"}));
@@ -99,8 +99,8 @@ TEST_F(ResultListTest, AResultBelowTheTenthOnlyClearsTheFlags) {
   Bytes expected = TableBytes();
   expected[12 * 517 + 516] = 0;  // entry 13
   expected[1 * 517 + 516] = 0;   // entry 2
-  PlayerName1 = "LOW";
-  Score = 99;
+  Game.PlayerName1 = "LOW";
+  Game.Score = 99;
   EnterResult();
   EXPECT_EQ(TableBytes(), expected);
 }
@@ -114,8 +114,8 @@ TEST_F(ResultListTest, ANewBestMovesToRankOneAsAWholeEntry) {
     ResultTable[e].name.chars[200] = static_cast<std::uint8_t>(e);
     ResultTable[e].date.chars[100] = static_cast<std::uint8_t>(e + 100);
   }
-  PlayerName1 = "TOP";
-  Score = 5000;
+  Game.PlayerName1 = "TOP";
+  Game.Score = 5000;
   EnterResult();
   EXPECT_EQ(ListNames(), (std::vector<std::string>{"TOP", "A", "B", "C", "D", "E", "F", "G", "H", "I"}));
   EXPECT_EQ(ResultTable[11].isNew, 1);
@@ -133,7 +133,7 @@ TEST_F(ResultListTest, TheHiddenListIsSortedStablyToo) {
     ResultTable[e].score.Set(scores[e - 1]);
     ResultTable[e].name.Assign(std::string(1, static_cast<char>('a' + e - 1)));
   }
-  Score = 10;
+  Game.Score = 10;
   EnterResult();
   std::string order;
   std::vector<std::int32_t> sorted;
@@ -147,17 +147,17 @@ TEST_F(ResultListTest, TheHiddenListIsSortedStablyToo) {
 
 TEST_F(ResultListTest, AGameIsEnteredOnceAndOnlyWhenStarted) {
   ResetResults();
-  PlayerName1 = "ONCE";
-  Score = 300;
+  Game.PlayerName1 = "ONCE";
+  Game.Score = 300;
 
   // Before any game: nothing to enter.
   const Bytes before = TableBytes();
   EnterPendingResult();
   EXPECT_EQ(TableBytes(), before);
 
-  GameResultPending = true;  // a game was set up
+  Scores.GameResultPending = true;  // a game was set up
   EnterPendingResult();
-  EXPECT_FALSE(GameResultPending);
+  EXPECT_FALSE(Scores.GameResultPending);
   EXPECT_EQ(ResultTable[11].name.Text(), "ONCE");
   const Bytes entered = TableBytes();
 
@@ -165,15 +165,15 @@ TEST_F(ResultListTest, AGameIsEnteredOnceAndOnlyWhenStarted) {
   EnterPendingResult();
   EXPECT_EQ(TableBytes(), entered);
 
-  GameResultPending = true;
+  Scores.GameResultPending = true;
   EnterResult();  // the normal end of a game clears it as well
-  EXPECT_FALSE(GameResultPending);
+  EXPECT_FALSE(Scores.GameResultPending);
 }
 
 TEST_F(ResultListTest, ListShowsRanksNamesDatesAndScoresInTheirColours) {
   ResetResults();
-  PlayerName1 = "ANNA     ";
-  Score = 120;
+  Game.PlayerName1 = "ANNA     ";
+  Game.Score = 120;
   EnterResult();
   ScoreWindow(true);
   EXPECT_TRUE(WaitsForInput([] { ShowResultList(); }));
@@ -202,7 +202,7 @@ TEST_F(ResultListTest, ListShowsRanksNamesDatesAndScoresInTheirColours) {
 
   PushKey(' ');
   ShowResultList();
-  EXPECT_EQ(LastKey, 0);
+  EXPECT_EQ(Choice.LastKey, 0);
   ScoreWindow(false);
 }
 
@@ -274,13 +274,13 @@ TEST_F(ResultListTest, QOnTheListIsTheEmergencyStop) {
   ResetResults();
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "keys from " << int(c.keys[0]) << ", " << c.keys.size() << " codes");
-    ResetWindows();
+    SavedImage = {};
     ScoreWindow(true);
     for (std::uint8_t k : c.keys) PushKey(k);
     EXPECT_EQ(HaltCode([] { ShowResultList(); }), c.halt);
     EXPECT_FALSE(KeyPressed());
     if (c.halt < 0) {
-      EXPECT_EQ(LastKey, 0);
+      EXPECT_EQ(Choice.LastKey, 0);
     }
   }
 }

@@ -35,9 +35,10 @@ TEST_F(ResultFileTest, SavedFileHasTheEntryLayout) {
   EXPECT_EQ(file[e20 + 516], 0);
 
   // And back: a file written by hand reads into the same fields.
-  ResetResultsState();
+  ResultTable = {};
+  Scores = {};
   LoadResults();
-  EXPECT_TRUE(ResultsLoaded);
+  EXPECT_TRUE(Scores.ResultsLoaded);
   EXPECT_EQ(ResultTable[1].name.Text(), "ABC");
   EXPECT_EQ(ResultTable[1].score.Get(), -2);
   EXPECT_EQ(ResultTable[1].isNew, 1);
@@ -52,13 +53,14 @@ TEST_F(ResultFileTest, AnyContentOfFullSizeLoadsAsItIs) {
   const std::size_t sizes[] = {10340, 10341, 20000};
   for (std::size_t size : sizes) {
     SCOPED_TRACE(size);
-    ResetResultsState();
+    ResultTable = {};
+    Scores = {};
     const Bytes content = RandomBytes(size, static_cast<unsigned>(size));
     WriteBytes("PRALLINO.RES", content);
     PushKey(' ');
     LoadResults();
     EXPECT_TRUE(KeyPressed());  // no error screen
-    EXPECT_TRUE(ResultsLoaded);
+    EXPECT_TRUE(Scores.ResultsLoaded);
     EXPECT_EQ(TableBytes(), Bytes(content.begin(), content.begin() + 10340));
     ReadKey();
 
@@ -66,7 +68,7 @@ TEST_F(ResultFileTest, AnyContentOfFullSizeLoadsAsItIs) {
     ScoreWindow(true);
     PushKey(' ');
     ShowResultList();
-    Score = 1;
+    Game.Score = 1;
     EnterResult();
     PushKey(' ');
     SaveResults();
@@ -98,7 +100,8 @@ TEST_F(ResultFileTest, UnreadableFilesGiveTheReadErrorAndAnEmptyTable) {
     std::filesystem::remove_all("PRALLINO.RES");
     c.prepare();
     const Bytes fileBefore = ReadBytes("PRALLINO.RES");
-    ResetResultsState();
+    ResultTable = {};
+    Scores = {};
     ResultTable[11].score.Set(77);  // whatever the table held before goes
     ScoreWindow(true);
 
@@ -106,13 +109,13 @@ TEST_F(ResultFileTest, UnreadableFilesGiveTheReadErrorAndAnEmptyTable) {
     // The message and the prompt, in the window's yellow.
     EXPECT_GT(AreaCountColour(8, 25, 8 + 34 * 8, 33, Yellow), 0);
     EXPECT_GT(AreaCountColour(8, 153, 8 + 22 * 8, 161, Yellow), 0);
-    EXPECT_FALSE(ResultsLoaded);
+    EXPECT_FALSE(Scores.ResultsLoaded);
 
     PushKey(' ');
     LoadResults();
     EXPECT_FALSE(KeyPressed());
-    EXPECT_EQ(LastKey, kKeyEscape);
-    EXPECT_TRUE(ResultsLoaded);
+    EXPECT_EQ(Choice.LastKey, kKeyEscape);
+    EXPECT_TRUE(Scores.ResultsLoaded);
     EXPECT_EQ(TableBytes(), EmptyTableBytes());
     // No trace of the texts is left.
     EXPECT_EQ(AreaCountColour(8, 5, 352, 169, Brown), (352 - 8 + 1) * (169 - 5 + 1));
@@ -127,12 +130,13 @@ TEST_F(ResultFileTest, QOnTheReadErrorIsTheEmergencyStopAndLeavesTheTableUnloade
   for (const auto& k : keys) {
     SCOPED_TRACE(testing::Message() << "first key " << int(k[0]));
     StartHeadlessScreen(Adapter::EGA);
-    ResetWindows();
-    ResetResultsState();
+    SavedImage = {};
+    ResultTable = {};
+    Scores = {};
     ScoreWindow(true);
     for (std::uint8_t code : k) PushKey(code);
     EXPECT_EQ(HaltCode([] { LoadResults(); }), 2);
-    EXPECT_FALSE(ResultsLoaded);  // so the emergency stop writes nothing
+    EXPECT_FALSE(Scores.ResultsLoaded);  // so the emergency stop writes nothing
   }
 }
 
@@ -163,7 +167,7 @@ TEST_F(ResultFileTest, OfSeveralWaitingKeysTheLastCounts) {
   ScoreWindow(true);
   Type("Qx");
   EXPECT_EQ(HaltCode([] { ShowFileError(ReadErrorMessage); }), -1);
-  EXPECT_EQ(LastKey, kKeyEscape);
+  EXPECT_EQ(Choice.LastKey, kKeyEscape);
   EXPECT_FALSE(KeyPressed());
 }
 
@@ -215,7 +219,7 @@ TEST_F(ResultFileTest, SaveErrorsLeaveTheOldFileAndTheTable) {
     PushKey(' ');
     SaveResults();
     EXPECT_FALSE(KeyPressed());
-    EXPECT_EQ(LastKey, kKeyEscape);
+    EXPECT_EQ(Choice.LastKey, kKeyEscape);
     EXPECT_EQ(AreaCountColour(8, 5, 352, 169, Brown), (352 - 8 + 1) * (169 - 5 + 1));
     EXPECT_FALSE(WriteResultFile());
     EXPECT_EQ(TableBytes(), table);
@@ -250,7 +254,7 @@ TEST_F(ResultFileTest, QOnTheSaveErrorIsTheEmergencyStop) {
 TEST_F(ResultFileTest, ResetEmptiesEveryEntry) {
   SetTableBytes(RandomBytes(10340, 5));
   ResetResults();
-  EXPECT_TRUE(ResultsLoaded);
+  EXPECT_TRUE(Scores.ResultsLoaded);
   for (int e = 1; e <= 20; ++e) {
     EXPECT_EQ(ResultTable[e].name.length, 0);
     EXPECT_EQ(ResultTable[e].date.length, 0);

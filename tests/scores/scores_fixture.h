@@ -105,16 +105,6 @@ class ScoresTest : public ::testing::Test {
   void SetUp() override {
     alarm(120);  // a screen waiting for a key the test forgot would hang for ever
     StartHeadlessScreen(Adapter::EGA);  // the clock says 5 March 1991
-    ResetFlags();
-    ResetGameRecords();
-    ResetMouseState();
-    ResetExitState();
-    ResetWindows();
-    ResetChoiceState();
-    ResetQuestionState();
-    ResetNameEntry();
-    ResetResultsState();
-    ResetResultListState();
     SimulateDiskFullAfter(-1);
     settextjustify(LeftText, CenterText);
 

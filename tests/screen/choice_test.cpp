@@ -7,10 +7,10 @@ using ChoiceTest = DialogTest;
 
 TEST_F(ChoiceTest, ButtonsCoverTheirBarsInTheWindowsDrawingArea) {
   QuestionWindow(true);  // drawing area starts at screen 226,147
-  ChoiceSet = 999;
-  ChoiceItem = 1;
+  Choice.ChoiceSet = 999;
+  Choice.ChoiceItem = 1;
   DrawChoiceItem(8, 11);
-  ChoiceItem = 2;
+  Choice.ChoiceItem = 2;
   DrawChoiceItem(8, 11);
   struct Box {
     int left, top, right, bottom;
@@ -28,12 +28,12 @@ TEST_F(ChoiceTest, ButtonsCoverTheirBarsInTheWindowsDrawingArea) {
 
 TEST_F(ChoiceTest, SpeedLinesAreDrawnOnlyInTheSpeedList) {
   SpeedWindow(true);  // drawing area starts at screen 66,60
-  ChoiceSet = 2;
-  SpeedItem = 1;
+  Choice.ChoiceSet = 2;
+  Choice.SpeedItem = 1;
   HighlightSpeedItem();
   EXPECT_EQ(Pixel(66 + 17, 60 + 40), 13u);  // line 1: x 17 to 69, y 40 to 52
   EXPECT_EQ(Pixel(66 + 69, 60 + 52), 13u);
-  SpeedItem = 8;
+  Choice.SpeedItem = 8;
   HighlightSpeedItem();
   EXPECT_EQ(Pixel(66 + 17, 60 + 122), 13u);  // line 8: y 122 to 134
   EXPECT_EQ(Pixel(66 + 69, 60 + 134), 13u);
@@ -43,16 +43,16 @@ TEST_F(ChoiceTest, SpeedLinesAreDrawnOnlyInTheSpeedList) {
 
   // While a question box has the yes/no buttons, and for unknown lists or items, nothing is drawn.
   const auto drawn = Screen();
-  SpeedItem = 1;
-  ChoiceSet = 999;
+  Choice.SpeedItem = 1;
+  Choice.ChoiceSet = 999;
   PlainSpeedItem();
-  ChoiceSet = 5;
+  Choice.ChoiceSet = 5;
   HighlightSpeedItem();
-  ChoiceSet = 2;
-  SpeedItem = 9;
+  Choice.ChoiceSet = 2;
+  Choice.SpeedItem = 9;
   HighlightSpeedItem();
-  ChoiceSet = 999;
-  ChoiceItem = 3;
+  Choice.ChoiceSet = 999;
+  Choice.ChoiceItem = 3;
   DrawChoiceItem(8, 11);
   EXPECT_TRUE(Screen() == drawn);
   SpeedWindow(false);
@@ -83,14 +83,14 @@ TEST_F(ChoiceTest, StepChoiceMovesWrapsAndConsumesOnlyItsKeys) {
       {"enter left over", 2, false, {kKeyEnter}, 2, kKeyEnter},
   };
   QuestionWindow(true);
-  ChoiceSet = 999;
+  Choice.ChoiceSet = 999;
   for (const StepCase& c : cases) {
     SCOPED_TRACE(c.name);
     PushKeys(c.keys);
-    ChoiceItem = c.startItem;
+    Choice.ChoiceItem = c.startItem;
     StepChoice(3, 15, 8, 8, 11, true, false, c.vertical);
-    EXPECT_EQ(ChoiceItem, c.item);
-    EXPECT_EQ(LastKey, c.lastKey);
+    EXPECT_EQ(Choice.ChoiceItem, c.item);
+    EXPECT_EQ(Choice.LastKey, c.lastKey);
     EXPECT_TRUE(KeyBufferEmpty());
   }
   QuestionWindow(false);
@@ -98,17 +98,17 @@ TEST_F(ChoiceTest, StepChoiceMovesWrapsAndConsumesOnlyItsKeys) {
 
 TEST_F(ChoiceTest, StepChoiceWithoutReadingStepsDownAndWithAGivenKeyLeavesTheKeyboard) {
   QuestionWindow(true);
-  ChoiceSet = 999;
-  ChoiceItem = 1;
+  Choice.ChoiceSet = 999;
+  Choice.ChoiceItem = 1;
   StepChoice(3, 15, 8, 8, 11, false, false, true);
-  EXPECT_EQ(ChoiceItem, 2);
-  EXPECT_EQ(LastKey, 0);
+  EXPECT_EQ(Choice.ChoiceItem, 2);
+  EXPECT_EQ(Choice.LastKey, 0);
   EXPECT_EQ(Pixel(226 + 121, 147 + 17), 11u);  // "(N)ein" highlighted
 
   PushKey('x');
-  LastKey = kScanLeft;
+  Choice.LastKey = kScanLeft;
   StepChoice(3, 15, 8, 8, 11, true, true, false);
-  EXPECT_EQ(ChoiceItem, 1);
+  EXPECT_EQ(Choice.ChoiceItem, 1);
   EXPECT_EQ(Pixel(226 + 9, 147 + 17), 11u);
   EXPECT_EQ(Pixel(226 + 121, 147 + 17), 8u);
   EXPECT_FALSE(KeyBufferEmpty());  // the key given was used, not the keyboard
@@ -120,14 +120,14 @@ TEST_F(ChoiceTest, QInEitherCaseAndPgDnAreTheEmergencyStop) {
     SCOPED_TRACE(k);
     Start(Adapter::EGA);
     QuestionWindow(true);
-    ChoiceSet = 999;
-    ChoiceItem = 1;
+    Choice.ChoiceSet = 999;
+    Choice.ChoiceItem = 1;
     PushKeys({k});
     EXPECT_EQ(HaltCode([] { StepChoice(3, 15, 8, 8, 11, true, false, false); }), 2);
   }
   // A given key is tested the same way (the middle mouse button gives PgDn).
   Start(Adapter::EGA);
-  LastKey = kScanPgDn;
+  Choice.LastKey = kScanPgDn;
   EXPECT_EQ(HaltCode([] { StepChoice(3, 15, 8, 8, 11, true, true, false); }), 2);
 }
 

@@ -4,7 +4,10 @@
 #include "platform/services/clock.h"
 #include "screen/clock_display.h"
 #include "screen/settings.h"
-#include "support/clean_game.h"
+#include "records/flags.h"
+#include "records/records.h"
+#include "screen/mouse.h"
+#include "support/screen_fixture.h"
 #include "support/pixels.h"
 
 namespace {
@@ -12,8 +15,7 @@ namespace {
 class ClockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    StartCleanGame(Adapter::EGA);  // the clock starts at 09:05:07.00
-    ResetClockDisplay();
+    StartHeadlessScreen(Adapter::EGA);  // the clock starts at 09:05:07.00
   }
 };
 
@@ -39,43 +41,43 @@ TEST(ClockTexts, TimeOfDay) {
 }
 
 TEST_F(ClockTest, CountsDownOncePerChangeOfTheSecond) {
-  GameStarted = true;
-  CountdownOff = false;
-  TimeLeft = 600;
+  Shell.GameStarted = true;
+  Shell.CountdownOff = false;
+  Game.TimeLeft = 600;
   ClockTick(34, 2);
-  EXPECT_EQ(TimeLeft, 599);
-  EXPECT_EQ(TimeMinutes, 9);
-  EXPECT_EQ(TimeSeconds, 59);
-  EXPECT_EQ(LastSecond, 7);
+  EXPECT_EQ(Game.TimeLeft, 599);
+  EXPECT_EQ(Game.TimeMinutes, 9);
+  EXPECT_EQ(Game.TimeSeconds, 59);
+  EXPECT_EQ(ClockDisplay.LastSecond, 7);
   ClockTick(34, 2);  // the same second
-  EXPECT_EQ(TimeLeft, 599);
+  EXPECT_EQ(Game.TimeLeft, 599);
   // Ten seconds without a call count as one.
   Delay(10000);
   ClockTick(34, 2);
-  EXPECT_EQ(TimeLeft, 598);
-  EXPECT_EQ(LastSecond, 17);
+  EXPECT_EQ(Game.TimeLeft, 598);
+  EXPECT_EQ(ClockDisplay.LastSecond, 17);
 }
 
 TEST_F(ClockTest, RemainingTimeGoesOnBelowZero) {
-  GameStarted = true;
-  CountdownOff = false;
-  TimeLeft = 0;
+  Shell.GameStarted = true;
+  Shell.CountdownOff = false;
+  Game.TimeLeft = 0;
   ClockTick(34, 2);
-  EXPECT_EQ(TimeLeft, -1);
-  EXPECT_EQ(TimeMinutes, 0);
-  EXPECT_EQ(TimeSeconds, -1);
+  EXPECT_EQ(Game.TimeLeft, -1);
+  EXPECT_EQ(Game.TimeMinutes, 0);
+  EXPECT_EQ(Game.TimeSeconds, -1);
 }
 
 TEST_F(ClockTest, NoCountdownBeforeTheFirstGame) {
-  TimeLeft = 600;
+  Game.TimeLeft = 600;
   ClockTick(34, 34);
-  EXPECT_EQ(TimeLeft, 600);
+  EXPECT_EQ(Game.TimeLeft, 600);
 }
 
 TEST_F(ClockTest, CountdownIsDrawnInThePanelAndLeavesItsSettings) {
-  GameStarted = true;
-  CountdownOff = false;
-  TimeLeft = 600;
+  Shell.GameStarted = true;
+  Shell.CountdownOff = false;
+  Game.TimeLeft = 600;
   setfillstyle(SolidFill, 5);
   bar(GridX(14), GridY(11), GridX(22), GridY(14));
   ClockTick(34, 2);

@@ -15,27 +15,27 @@ std::pair<int, int> DriverPointer() {
 }
 
 TEST_F(DialogMouseTest, OpeningAndClosingAWindowResetTheDriver) {
-  MouseOn = true;
+  Shell.MouseOn = true;
   MouseInit();
   const auto centre = DriverPointer();
 
   MouseDriverMove(100, 40);
   ASSERT_NE(DriverPointer(), centre);
   QuestionWindow(true);
-  EXPECT_TRUE(MouseDriverInUse);
+  EXPECT_TRUE(Mouse.MouseDriverInUse);
   EXPECT_EQ(DriverPointer(), centre);
 
   MouseDriverMove(-70, 30);
   QuestionWindow(false);
-  EXPECT_TRUE(MouseDriverInUse);
+  EXPECT_TRUE(Mouse.MouseDriverInUse);
   EXPECT_EQ(DriverPointer(), centre);
 
   // Without the player's mouse the windows leave the driver alone.
-  MouseOn = false;
+  Shell.MouseOn = false;
   const long calls = MouseDriverCallCount();
   QuestionWindow(true);
   QuestionWindow(false);
-  EXPECT_FALSE(MouseDriverInUse);
+  EXPECT_FALSE(Mouse.MouseDriverInUse);
   EXPECT_EQ(MouseDriverCallCount(), calls);
 }
 
@@ -56,20 +56,20 @@ TEST_F(DialogMouseTest, DialogsMeasureMovesFromAFreshReference) {
   for (const StaleReferenceCase& c : cases) {
     SCOPED_TRACE(c.name);
     Start(Adapter::EGA);
-    MouseOn = true;
+    Shell.MouseOn = true;
     MouseInit();
     const auto [x, y] = DriverPointer();
 
-    MouseLastX = static_cast<std::int16_t>(x + c.lastX);
-    MouseLastY = static_cast<std::int16_t>(y + c.lastY);
+    Mouse.MouseLastX = static_cast<std::int16_t>(x + c.lastX);
+    Mouse.MouseLastY = static_cast<std::int16_t>(y + c.lastY);
     bool answer = true;
     WithScript("wait 20\nmouse click left\n", [&] { AskYesNo("Haben Sie eine Maus ?", answer); });
     EXPECT_FALSE(answer);  // "(N)ein" is still the highlighted button
 
-    MouseLastX = static_cast<std::int16_t>(x + c.lastX);
-    MouseLastY = static_cast<std::int16_t>(y + c.lastY);
+    Mouse.MouseLastX = static_cast<std::int16_t>(x + c.lastX);
+    Mouse.MouseLastY = static_cast<std::int16_t>(y + c.lastY);
     WithScript("wait 20\nmouse click left\n", [] { ChooseBallSpeed(); });
-    EXPECT_DOUBLE_EQ(SpeedLevel, 1.0);  // line 1 is still the highlighted line
+    EXPECT_DOUBLE_EQ(Game.SpeedLevel, 1.0);  // line 1 is still the highlighted line
   }
 }
 

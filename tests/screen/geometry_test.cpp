@@ -13,6 +13,7 @@
 #include "support/halt_code.h"
 #include "support/null_backend.h"
 #include "support/screen_fixture.h"
+#include "shell/game_state.h"
 
 namespace {
 
@@ -24,17 +25,17 @@ struct AdapterCase {
 
 TEST(Geometry, StartUpSetsBoundsScalesAndTextState) {
   StartHeadlessScreen(Adapter::EGA);
-  EXPECT_EQ(GraphErrorCode, 0);
-  EXPECT_EQ(ScreenMinX, 0);
-  EXPECT_EQ(ScreenMinY, 0);
-  EXPECT_EQ(ScreenMaxX, 639);
-  EXPECT_EQ(ScreenMaxY, 349);
-  EXPECT_EQ(GridLeft, 0);
-  EXPECT_EQ(GridTop, 0);
-  EXPECT_EQ(GridRight, 80);
-  EXPECT_EQ(GridBottom, 60);
-  EXPECT_DOUBLE_EQ(ScaleX, 639.0 / 80.0);
-  EXPECT_DOUBLE_EQ(ScaleY, 349.0 / 60.0);
+  EXPECT_EQ(Geometry.GraphErrorCode, 0);
+  EXPECT_EQ(Geometry.ScreenMinX, 0);
+  EXPECT_EQ(Geometry.ScreenMinY, 0);
+  EXPECT_EQ(Geometry.ScreenMaxX, 639);
+  EXPECT_EQ(Geometry.ScreenMaxY, 349);
+  EXPECT_EQ(Geometry.GridLeft, 0);
+  EXPECT_EQ(Geometry.GridTop, 0);
+  EXPECT_EQ(Geometry.GridRight, 80);
+  EXPECT_EQ(Geometry.GridBottom, 60);
+  EXPECT_DOUBLE_EQ(Geometry.ScaleX, 639.0 / 80.0);
+  EXPECT_DOUBLE_EQ(Geometry.ScaleY, 349.0 / 60.0);
   TextSettingsType text;
   gettextsettings(text);
   EXPECT_EQ(text.font, DefaultFont);
@@ -42,7 +43,7 @@ TEST(Geometry, StartUpSetsBoundsScalesAndTextState) {
   EXPECT_EQ(text.charsize, 1);
   EXPECT_EQ(text.horiz, LeftText);
   EXPECT_EQ(text.vert, TopText);
-  EXPECT_FALSE(MouseDriverInUse);
+  EXPECT_FALSE(Mouse.MouseDriverInUse);
 }
 
 TEST(Geometry, WorkedValuesOnEveryAdapter) {
@@ -55,7 +56,7 @@ TEST(Geometry, WorkedValuesOnEveryAdapter) {
   for (const AdapterCase& c : cases) {
     SCOPED_TRACE(c.maxY);
     StartHeadlessScreen(c.adapter);
-    ASSERT_EQ(ScreenMaxY, c.maxY);
+    ASSERT_EQ(Geometry.ScreenMaxY, c.maxY);
     for (int i = 0; i < 9; ++i) EXPECT_EQ(GridY(static_cast<std::uint16_t>(rows[i])), c.gridY[i]) << rows[i];
     // The width is 640 on every adapter.
     const int columns[] = {0, 1, 2, 6, 10, 30, 40, 60, 80};
@@ -98,19 +99,18 @@ TEST(Geometry, FailedStartUpWritesTwoLinesAndHaltsWithOne) {
   options.headless = true;
   options.adapter = Adapter::EGA;
   ResetPlatform(options, std::make_unique<NoDisplayBackend>());
-  ResetGeometry();
-  ResetMouseState();
+  ResetGameState();
   RegisterBuiltInGraphics();
   std::string text;
   SetTextSink([&text](std::string_view s) { text += s; });
   const int code = HaltCode(InitGraphics);
   ResetTextOutput();
   EXPECT_EQ(code, 1);
-  EXPECT_NE(GraphErrorCode, 0);
-  EXPECT_EQ(text, "Grafikfehler: " + grapherrormsg(GraphErrorCode) + "\nProgramm abgebrochen ....\n");
+  EXPECT_NE(Geometry.GraphErrorCode, 0);
+  EXPECT_EQ(text, "Grafikfehler: " + grapherrormsg(Geometry.GraphErrorCode) + "\nProgramm abgebrochen ....\n");
   // Nothing after the failure ran.
-  EXPECT_EQ(ScreenMaxX, 0);
-  EXPECT_DOUBLE_EQ(ScaleX, 0.0);
+  EXPECT_EQ(Geometry.ScreenMaxX, 0);
+  EXPECT_DOUBLE_EQ(Geometry.ScaleX, 0.0);
 }
 
 }  // namespace

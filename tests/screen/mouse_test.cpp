@@ -23,20 +23,17 @@ class MouseTest : public ::testing::Test {
  protected:
   void SetUp() override {
     StartHeadlessScreen(Adapter::EGA);  // 640 x 350
-    ResetFlags();
-    ResetGameRecords();  // field at grid (29, 10)
-    ResetMouseState();
   }
 
   // Mouse switched on with the driver found, pointer at (x, y) and the reference there too.
   void StartDriverAt(int x, int y) {
-    MouseOn = true;
+    Shell.MouseOn = true;
     MouseInit();
-    ASSERT_TRUE(MouseDriverInUse);
+    ASSERT_TRUE(Mouse.MouseDriverInUse);
     MouseMoveTo(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
-    MouseRead(MouseLastX, MouseLastY, MouseButtons);
-    ASSERT_EQ(MouseLastX, x);
-    ASSERT_EQ(MouseLastY, y);
+    MouseRead(Mouse.MouseLastX, Mouse.MouseLastY, Mouse.MouseButtons);
+    ASSERT_EQ(Mouse.MouseLastX, x);
+    ASSERT_EQ(Mouse.MouseLastY, y);
   }
 
   // Where the driver's pointer is now.
@@ -103,11 +100,11 @@ TEST_F(MouseTest, KeepMouseInFieldClampsToThePaddleRangeAndMovesThePointer) {
     SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
     MouseMoveTo(123, 123);
     const long callsBefore = MouseDriverCallCount();
-    MouseX = static_cast<std::int16_t>(c.x);
-    MouseY = static_cast<std::int16_t>(c.y);
+    Mouse.MouseX = static_cast<std::int16_t>(c.x);
+    Mouse.MouseY = static_cast<std::int16_t>(c.y);
     KeepMouseInField();
-    EXPECT_EQ(MouseX, c.expectedX);
-    EXPECT_EQ(MouseY, c.expectedY);
+    EXPECT_EQ(Mouse.MouseX, c.expectedX);
+    EXPECT_EQ(Mouse.MouseY, c.expectedY);
     EXPECT_EQ(MouseDriverCallCount() - callsBefore, c.moves ? 1 : 0);
     if (c.moves) {
       EXPECT_EQ(DriverPointer(), std::make_pair(c.expectedX, c.expectedY));
@@ -129,22 +126,22 @@ TEST_F(MouseTest, MovementNeedsMoreThanTheThreshold) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "step " << c.step << " move " << c.dx << "," << c.dy);
-    ResetMouseState();
+    Mouse = {};
     StartDriverAt(400, 200);
-    MouseStepX = c.step;
-    MouseStepY = c.step;
+    Mouse.MouseStepX = c.step;
+    Mouse.MouseStepY = c.step;
     MouseDriverMove(c.dx, c.dy);
     MousePoll();
-    EXPECT_EQ(MouseEvent, c.key != 0);
-    EXPECT_EQ(MouseKey, c.key);
-    EXPECT_EQ(MouseX, 400 + c.dx);
-    EXPECT_EQ(MouseY, 200 + c.dy);
+    EXPECT_EQ(Mouse.MouseEvent, c.key != 0);
+    EXPECT_EQ(Mouse.MouseKey, c.key);
+    EXPECT_EQ(Mouse.MouseX, 400 + c.dx);
+    EXPECT_EQ(Mouse.MouseY, 200 + c.dy);
     if (c.key != 0) {
-      EXPECT_EQ(MouseLastX, MouseX);
-      EXPECT_EQ(MouseLastY, MouseY);
+      EXPECT_EQ(Mouse.MouseLastX, Mouse.MouseX);
+      EXPECT_EQ(Mouse.MouseLastY, Mouse.MouseY);
     } else {
-      EXPECT_EQ(MouseLastX, 400);
-      EXPECT_EQ(MouseLastY, 200);
+      EXPECT_EQ(Mouse.MouseLastX, 400);
+      EXPECT_EQ(Mouse.MouseLastY, 200);
     }
   }
 }
@@ -160,14 +157,14 @@ TEST_F(MouseTest, MovementTestsRunInOrderAgainstTheReferenceTheyLeave) {
                         {-5, -5, kScanLeft}, {0, 5, kScanDown},   {0, -5, kScanUp}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
-    ResetMouseState();
+    Mouse = {};
     StartDriverAt(400, 200);
     MouseDriverMove(c.dx, c.dy);
     MousePoll();
-    EXPECT_TRUE(MouseEvent);
-    EXPECT_EQ(MouseKey, c.key);
-    EXPECT_EQ(MouseLastX, 400 + c.dx);
-    EXPECT_EQ(MouseLastY, 200 + c.dy);
+    EXPECT_TRUE(Mouse.MouseEvent);
+    EXPECT_EQ(Mouse.MouseKey, c.key);
+    EXPECT_EQ(Mouse.MouseLastX, 400 + c.dx);
+    EXPECT_EQ(Mouse.MouseLastY, 200 + c.dy);
   }
 }
 
@@ -175,13 +172,13 @@ TEST_F(MouseTest, PointerPastTheRightEdgeGivesRightAndIsPutBack) {
   StartDriverAt(400, 200);
   // The reference is at the pointer, so only the edge test can hold.
   MouseMoveTo(630, 200);
-  MouseLastX = 630;
-  MouseLastY = 200;
+  Mouse.MouseLastX = 630;
+  Mouse.MouseLastY = 200;
   MousePoll();
-  EXPECT_TRUE(MouseEvent);
-  EXPECT_EQ(MouseKey, kScanRight);
-  EXPECT_EQ(MouseX, 577);
-  EXPECT_EQ(MouseLastX, 577);
+  EXPECT_TRUE(Mouse.MouseEvent);
+  EXPECT_EQ(Mouse.MouseKey, kScanRight);
+  EXPECT_EQ(Mouse.MouseX, 577);
+  EXPECT_EQ(Mouse.MouseLastX, 577);
   EXPECT_EQ(DriverPointer(), std::make_pair(577, 200));
 }
 
@@ -193,13 +190,13 @@ TEST_F(MouseTest, SingleButtonsGiveTheirCodesAndKeepTheirState) {
   const Case cases[] = {{0, kKeyEnter}, {1, kScanPgUp}, {2, kScanPgDn}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "button bit " << c.bit);
-    ResetMouseState();
+    Mouse = {};
     StartDriverAt(400, 200);
     MouseDriverClick(c.bit);  // released at the next read of the buttons
     MousePoll();
-    EXPECT_TRUE(MouseEvent);
-    EXPECT_EQ(MouseKey, c.key);
-    EXPECT_EQ(MouseButtons, 1u << c.bit);
+    EXPECT_TRUE(Mouse.MouseEvent);
+    EXPECT_EQ(Mouse.MouseKey, c.key);
+    EXPECT_EQ(Mouse.MouseButtons, 1u << c.bit);
   }
 }
 
@@ -208,9 +205,9 @@ TEST_F(MouseTest, TwoButtonsTogetherGiveNothing) {
   MouseDriverButton(0, true);
   MouseDriverButton(1, true);
   MousePoll();  // returns at once: no hold for a state that is not one button
-  EXPECT_FALSE(MouseEvent);
-  EXPECT_EQ(MouseKey, 0);
-  EXPECT_EQ(MouseButtons, 3u);
+  EXPECT_FALSE(Mouse.MouseEvent);
+  EXPECT_EQ(Mouse.MouseKey, 0);
+  EXPECT_EQ(Mouse.MouseButtons, 3u);
 }
 
 TEST_F(MouseTest, AMovementIgnoresTheButtonsOfTheSamePoll) {
@@ -218,9 +215,9 @@ TEST_F(MouseTest, AMovementIgnoresTheButtonsOfTheSamePoll) {
   MouseDriverButton(0, true);
   MouseDriverMove(10, 0);
   MousePoll();  // would hold forever if the button were looked at
-  EXPECT_TRUE(MouseEvent);
-  EXPECT_EQ(MouseKey, kScanRight);
-  EXPECT_EQ(MouseButtons, 0u);
+  EXPECT_TRUE(Mouse.MouseEvent);
+  EXPECT_EQ(Mouse.MouseKey, kScanRight);
+  EXPECT_EQ(Mouse.MouseButtons, 0u);
 }
 
 TEST_F(MouseTest, AHeldButtonKeepsThePollUntilItsStateChanges) {
@@ -232,19 +229,19 @@ TEST_F(MouseTest, AHeldButtonKeepsThePollUntilItsStateChanges) {
   const Case cases[] = {{"mouse up left\n", 1}, {"mouse down right\n", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
-    ResetMouseState();
+    Mouse = {};
     StartDriverAt(400, 200);
     MouseDriverButton(0, true);
     RunAlong(std::string("wait 40\nmouse move 3 4\n") + c.change);
     const double start = RunMilliseconds();
     MousePoll();
     EXPECT_GE(RunMilliseconds() - start, 40.0);  // each pass of the hold waits a moment
-    EXPECT_TRUE(MouseEvent);
-    EXPECT_EQ(MouseKey, kKeyEnter);
-    EXPECT_EQ(MouseButtons, c.buttons);
+    EXPECT_TRUE(Mouse.MouseEvent);
+    EXPECT_EQ(Mouse.MouseKey, kKeyEnter);
+    EXPECT_EQ(Mouse.MouseButtons, c.buttons);
     // The reference follows the pointer moved during the hold.
-    EXPECT_EQ(MouseLastX, 403);
-    EXPECT_EQ(MouseLastY, 204);
+    EXPECT_EQ(Mouse.MouseLastX, 403);
+    EXPECT_EQ(Mouse.MouseLastY, 204);
     StopScript();
     MouseDriverButton(0, false);
     MouseDriverButton(1, false);
@@ -256,20 +253,20 @@ TEST_F(MouseTest, AWaitingKeyLeavesMouseEventFalse) {
   PushKey('x');
   MouseDriverMove(10, 0);
   MousePoll();
-  EXPECT_FALSE(MouseEvent);
-  EXPECT_EQ(MouseKey, kScanRight);  // the code stays for whoever looks
+  EXPECT_FALSE(Mouse.MouseEvent);
+  EXPECT_EQ(Mouse.MouseKey, kScanRight);  // the code stays for whoever looks
   EXPECT_TRUE(KeyPressed());
 }
 
 TEST_F(MouseTest, InitResetsTheDriverAndReportsItInUse) {
-  MouseOn = true;
+  Shell.MouseOn = true;
   const long before = MouseDriverCallCount();
   MouseInit();
-  EXPECT_TRUE(MouseDriverInUse);
+  EXPECT_TRUE(Mouse.MouseDriverInUse);
   EXPECT_EQ(MouseDriverCallCount() - before, 2);  // the status said installed: reset once more
-  MouseOn = false;
+  Shell.MouseOn = false;
   MouseInit();
-  EXPECT_FALSE(MouseDriverInUse);
+  EXPECT_FALSE(Mouse.MouseDriverInUse);
 }
 
 TEST_F(MouseTest, SettingTheDriverFromMouseOnNeedsADriver) {
@@ -282,13 +279,13 @@ TEST_F(MouseTest, SettingTheDriverFromMouseOnNeedsADriver) {
                         {false, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "MouseOn " << c.mouseOn << " driver " << c.installed);
-    ResetMouseState();
+    Mouse = {};
     SetMouseDriverInstalled(c.installed);
-    MouseDriverInUse = true;  // whatever it was before
-    MouseOn = c.mouseOn;
+    Mouse.MouseDriverInUse = true;  // whatever it was before
+    Shell.MouseOn = c.mouseOn;
     const long before = MouseDriverCallCount();
     SetMouseDriverInUseFromMouseOn();
-    EXPECT_EQ(MouseDriverInUse, c.inUse);
+    EXPECT_EQ(Mouse.MouseDriverInUse, c.inUse);
     if (!c.inUse) {
       EXPECT_EQ(MouseDriverCallCount(), before);
     }
@@ -299,28 +296,28 @@ TEST_F(MouseTest, SettingTheDriverFromMouseOnNeedsADriver) {
 // taken as it is, with no reset, so its pointer stays where the player left it.
 TEST_F(MouseTest, SwitchingTheMouseBackOnDoesNotResetTheDriver) {
   StartDriverAt(400, 200);
-  MouseOn = false;
+  Shell.MouseOn = false;
   const long before = MouseDriverCallCount();
   SetMouseDriverInUseFromMouseOn();
-  EXPECT_FALSE(MouseDriverInUse);
+  EXPECT_FALSE(Mouse.MouseDriverInUse);
   MouseDriverMove(7, -3);  // moved while the mouse was off
-  MouseOn = true;
+  Shell.MouseOn = true;
   SetMouseDriverInUseFromMouseOn();
-  EXPECT_TRUE(MouseDriverInUse);
+  EXPECT_TRUE(Mouse.MouseDriverInUse);
   EXPECT_EQ(MouseDriverCallCount(), before);
   MousePoll();
-  EXPECT_EQ(MouseX, 407);
-  EXPECT_EQ(MouseY, 197);
-  EXPECT_EQ(MouseKey, kScanRight);
+  EXPECT_EQ(Mouse.MouseX, 407);
+  EXPECT_EQ(Mouse.MouseY, 197);
+  EXPECT_EQ(Mouse.MouseKey, kScanRight);
 
   // A driver that MouseInit found missing stays switched off, without a call.
-  ResetMouseState();
+  Mouse = {};
   SetMouseDriverInstalled(false);
   MouseInit();
   SetMouseDriverInstalled(true);
   const long calls = MouseDriverCallCount();
   SetMouseDriverInUseFromMouseOn();
-  EXPECT_FALSE(MouseDriverInUse);
+  EXPECT_FALSE(Mouse.MouseDriverInUse);
   EXPECT_EQ(MouseDriverCallCount(), calls);
 }
 
@@ -336,15 +333,15 @@ TEST_F(MouseTest, NoDriverCallWithoutADriver) {
                         {"mouse on, no driver", true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetMouseState();
+    Mouse = {};
     SetMouseDriverInstalled(c.installed);
-    MouseOn = c.mouseOn;
+    Shell.MouseOn = c.mouseOn;
     const long before = MouseDriverCallCount();
 
     MouseInit();
-    EXPECT_FALSE(MouseDriverInUse);
+    EXPECT_FALSE(Mouse.MouseDriverInUse);
     SetMouseDriverInUseFromMouseOn();
-    EXPECT_FALSE(MouseDriverInUse);
+    EXPECT_FALSE(Mouse.MouseDriverInUse);
     MouseReset();
     MouseHideCursor();
 
@@ -360,15 +357,15 @@ TEST_F(MouseTest, NoDriverCallWithoutADriver) {
     EXPECT_EQ(getx(), 300);
     EXPECT_EQ(gety(), 100);
 
-    MouseX = 10;  // outside the range: clamped and put with moveto
-    MouseY = 10;
+    Mouse.MouseX = 10;  // outside the range: clamped and put with moveto
+    Mouse.MouseY = 10;
     KeepMouseInField();
     EXPECT_EQ(getx(), 236);
     EXPECT_EQ(gety(), 76);
 
     MouseDriverButton(0, true);
     MousePoll();
-    EXPECT_EQ(MouseButtons, 0u);
+    EXPECT_EQ(Mouse.MouseButtons, 0u);
     MouseDriverButton(0, false);
 
     EXPECT_EQ(MouseDriverCallCount(), before);
@@ -377,16 +374,16 @@ TEST_F(MouseTest, NoDriverCallWithoutADriver) {
 
 TEST_F(MouseTest, PollWithMouseOffProducesNothing) {
   StartDriverAt(400, 200);
-  MouseOn = false;
+  Shell.MouseOn = false;
   MouseDriverMove(20, 20);
-  MouseKey = 99;
-  MouseEvent = true;
-  MouseButtons = 5;
+  Mouse.MouseKey = 99;
+  Mouse.MouseEvent = true;
+  Mouse.MouseButtons = 5;
   const long before = MouseDriverCallCount();
   MousePoll();
-  EXPECT_FALSE(MouseEvent);
-  EXPECT_EQ(MouseKey, 0);
-  EXPECT_EQ(MouseButtons, 0u);
+  EXPECT_FALSE(Mouse.MouseEvent);
+  EXPECT_EQ(Mouse.MouseKey, 0);
+  EXPECT_EQ(Mouse.MouseButtons, 0u);
   EXPECT_EQ(MouseDriverCallCount(), before);
 }
 

@@ -31,31 +31,31 @@ TEST_F(QuestionTest, KeysAnswerTheQuestion) {
     SCOPED_TRACE(c.name);
     const auto before = Screen();
     PushKeys(c.keys);
-    AskAgain = !c.askAgain;
+    Shell.AskAgain = !c.askAgain;
     bool answer = !c.answer;
     AskYesNo("Haben Sie eine Maus ?", answer);
     EXPECT_EQ(answer, c.answer);
-    EXPECT_EQ(AskAgain, c.askAgain);
+    EXPECT_EQ(Shell.AskAgain, c.askAgain);
     EXPECT_TRUE(KeyBufferEmpty());
     EXPECT_TRUE(Screen() == before);
   }
 }
 
 TEST_F(QuestionTest, BoxLeavesTheSurroundingStateAsItWas) {
-  ChoiceSet = 2;
-  ChoiceItem = 7;
-  MouseStepX = 1;
+  Choice.ChoiceSet = 2;
+  Choice.ChoiceItem = 7;
+  Mouse.MouseStepX = 1;
   setcolor(4);
   setviewport(10, 10, 100, 100, true);
   PushKey(kKeyEnter);
   bool answer = true;
   AskYesNo("     Mit Sound ?", answer);
-  EXPECT_EQ(ChoiceSet, 2);
-  EXPECT_EQ(ChoiceItem, 7);
-  EXPECT_EQ(LastKey, 0);
-  EXPECT_EQ(MouseKey, 0);
-  EXPECT_EQ(MouseStepX, 1);
-  EXPECT_EQ(MouseStepY, 1);
+  EXPECT_EQ(Choice.ChoiceSet, 2);
+  EXPECT_EQ(Choice.ChoiceItem, 7);
+  EXPECT_EQ(Choice.LastKey, 0);
+  EXPECT_EQ(Mouse.MouseKey, 0);
+  EXPECT_EQ(Mouse.MouseStepX, 1);
+  EXPECT_EQ(Mouse.MouseStepY, 1);
   EXPECT_EQ(getcolor(), 4);
   ViewPortType vp;
   getviewsettings(vp);
@@ -112,17 +112,17 @@ TEST_F(QuestionTest, MouseMovesPastFiftyPixelsAndTheLeftButtonAnswers) {
   for (const MouseCase& c : cases) {
     SCOPED_TRACE(c.name);
     Start(Adapter::EGA);
-    MouseOn = true;
+    Shell.MouseOn = true;
     bool answer = !c.answer;
     WithScript(c.script, [&] { AskYesNo("Haben Sie eine Maus ?", answer); });
     EXPECT_EQ(answer, c.answer);
-    EXPECT_FALSE(AskAgain);
-    EXPECT_EQ(MouseStepX, 1);
+    EXPECT_FALSE(Shell.AskAgain);
+    EXPECT_EQ(Mouse.MouseStepX, 1);
   }
 }
 
 TEST_F(QuestionTest, MiddleMouseButtonIsTheEmergencyStop) {
-  MouseOn = true;
+  Shell.MouseOn = true;
   bool answer = false;
   int code = -1;
   WithScript("wait 20\nmouse click middle\n",

@@ -107,7 +107,7 @@ TEST_F(WindowTest, ClosingAnEmptySlotRestoresNothing) {
   const auto before = Screen();
   ScoreWindow(false);
   EXPECT_TRUE(Screen() == before);
-  EXPECT_FALSE(OutOfMemoryFlag);
+  EXPECT_FALSE(Shell.OutOfMemoryFlag);
 }
 
 TEST_F(WindowTest, WindowsReachBelowTheCgaScreenAndStillRestoreExactly) {
@@ -130,7 +130,7 @@ TEST_F(WindowTest, HeapTooSmallForTheSavedImageEndsWithExitCodeOne) {
   SetHeapError(OutOfMemoryHandler);
   const auto before = Screen();
   EXPECT_EQ(HaltCode([] { HelpWindow(true); }), 1);
-  EXPECT_TRUE(OutOfMemoryFlag);
+  EXPECT_TRUE(Shell.OutOfMemoryFlag);
   EXPECT_EQ(SavedImage[0].block, nullptr);
   EXPECT_TRUE(Screen() == before);  // the window is never drawn
 }

@@ -30,11 +30,6 @@ class ExitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     StartHeadlessScreen(Adapter::EGA);
-    ResetExitState();
-    ResetResultsState();
-    ResetResultListState();
-    ResetGameRecords();
-    ResetFlags();
     SetTextSink([this](std::string_view text) { out_ += text; });
   }
   void TearDown() override {
@@ -117,19 +112,19 @@ TEST_F(ExitTest, TheExitProcedureRunsOnceAndTheChainGoesOn) {
 }
 
 TEST_F(ExitTest, EmergencyStopBeforeTheTableWasLoadedWritesNothing) {
-  Score = 500;
-  GameResultPending = true;
+  Game.Score = 500;
+  Scores.GameResultPending = true;
   EXPECT_EQ(HaltWith(2), 2);
   EXPECT_FALSE(std::filesystem::exists("PRALLINO.RES"));
 }
 
 TEST_F(ExitTest, EmergencyStopEntersTheGameOnceAndSaves) {
   ResetResults();
-  PlayerName1 = "Hans     ";
-  Score = 120;
+  Game.PlayerName1 = "Hans     ";
+  Game.Score = 120;
   EnterResult();  // the game was finished and entered already
-  Score = 120;
-  GameResultPending = false;
+  Game.Score = 120;
+  Scores.GameResultPending = false;
   EXPECT_EQ(HaltWith(2), 2);
   std::ifstream in("PRALLINO.RES", std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -137,12 +132,16 @@ TEST_F(ExitTest, EmergencyStopEntersTheGameOnceAndSaves) {
   EXPECT_EQ(static_cast<unsigned char>(bytes[10 * 517 + 512]), 120);
   EXPECT_EQ(bytes[11 * 517 + 512], 0);  // not entered a second time
 
-  // A game in progress is entered.
+  // A game in progress is entered: the graphics screen starts again, the table stays.
   out_.clear();
+  const ResultTableType table = ResultTable;
+  const ScoreState scores = Scores;
   StartHeadlessScreen(Adapter::EGA);
+  ResultTable = table;
+  Scores = scores;
   SetTextSink([this](std::string_view text) { out_ += text; });
-  Score = 300;
-  GameResultPending = true;
+  Game.Score = 300;
+  Scores.GameResultPending = true;
   EXPECT_EQ(HaltWith(2), 2);
   std::ifstream again("PRALLINO.RES", std::ios::binary);
   std::string after((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
@@ -166,7 +165,7 @@ TEST_F(ExitTest, AnExhaustedHeapSweepsAndEndsWithTheOutOfMemoryScreen) {
   SetHeapReserve(16000);
   InstallExitHandlers();
   EXPECT_EQ(HaltCode([] { QuestionWindow(true); }), 1);
-  EXPECT_TRUE(OutOfMemoryFlag);
+  EXPECT_TRUE(Shell.OutOfMemoryFlag);
   const std::vector<std::string> lines = OutLines();
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[1], "Fehler beim Öffnen eines Fensters !!!");

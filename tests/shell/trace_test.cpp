@@ -9,7 +9,10 @@
 #include "platform/services/clock.h"
 #include "records/records.h"
 #include "shell/trace.h"
-#include "support/clean_game.h"
+#include "records/flags.h"
+#include "records/records.h"
+#include "screen/mouse.h"
+#include "support/screen_fixture.h"
 #include "support/files.h"
 #include "support/json.h"
 
@@ -18,7 +21,7 @@ namespace {
 class TraceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    StartCleanGame(Adapter::EGA);
+    StartHeadlessScreen(Adapter::EGA);
     ResetTrace();
   }
   void TearDown() override { ResetTrace(); }
@@ -55,13 +58,13 @@ TEST_F(TraceTest, RealsReadBackExactlyBooleansAreWords) {
   Ball.exactX = 0.1 + 0.2;
   Ball.vy = -1.0 / 1.2;
   Ball.vx = -3.6;
-  FallSpeed = 58 / 50.0 / 7.0;
-  PointsFactor = 0.42;
+  Game.FallSpeed = 58 / 50.0 / 7.0;
+  Game.PointsFactor = 0.42;
   Stars[10].exactTop = 65.0 + 1.16 * 3;
   Ball.waiting = true;
-  SoundOn = true;
-  Score = 2147483000;
-  PendingKey = 200;
+  Shell.SoundOn = true;
+  Game.Score = 2147483000;
+  Shell.PendingKey = 200;
   const auto top = JsonMembers(GameRecordsJson());
   const auto ball = JsonMembers(JsonValue(top, "Ball"));
   EXPECT_EQ(std::strtod(JsonValue(ball, "exactX").c_str(), nullptr), 0.1 + 0.2);

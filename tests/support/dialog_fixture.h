@@ -83,21 +83,6 @@ class DialogTest : public ::testing::Test {
   void Start(Adapter adapter) {
     alarm(120);  // a dialog waiting for a key the test forgot would hang for ever
     StartHeadlessScreen(adapter);
-    ResetFlags();
-    ResetGameRecords();
-    ResetMouseState();
-    ResetExitState();
-    ResetGraphSettings();
-    ResetWindows();
-    ResetChoiceState();
-    ResetQuestionState();
-    ResetNameEntry();
-    ResetSpeedMenu();
-    ResetHelp();
-    FieldLeft = 29;
-    FieldTop = 10;
-    MouseStepX = 1;
-    MouseStepY = 1;
     PaintPattern();
     // The main loop's dialogs run with left-aligned, vertically centred texts.
     settextjustify(LeftText, CenterText);

@@ -1,5 +1,6 @@
-// Test start-up: the whole platform headless, the built-in graphics registered
-// and the graphics screen open on the given adapter.
+// Test start-up: the whole platform headless, every game record at its start-up
+// state, the built-in graphics registered and the graphics screen open on the
+// given adapter.
 #pragma once
 
 #include "platform/graphics/graphics.h"
@@ -7,6 +8,7 @@
 #include "platform/reset.h"
 #include "screen/geometry.h"
 #include "shell/builtin_graphics.h"
+#include "shell/game_state.h"
 
 inline void StartHeadlessScreen(Adapter adapter = Adapter::EGA) {
   PlatformOptions options;
@@ -14,7 +16,7 @@ inline void StartHeadlessScreen(Adapter adapter = Adapter::EGA) {
   options.adapter = adapter;
   options.clock = "1991-03-05 09:05:07.00";
   ResetPlatform(options);
-  ResetGeometry();
+  ResetGameState();
   RegisterBuiltInGraphics();
   InitGraphics();
 }

@@ -22,6 +22,7 @@
 #include "shell/builtin_graphics.h"
 #include "support/files.h"
 #include "support/halt_code.h"
+#include "shell/game_state.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ class SdlBackendTest : public ::testing::Test {
     PlatformOptions options;
     options.adapter = Adapter::EGA;
     ResetPlatform(options, MakeSdlBackend(200, false));
-    ResetGeometry();
+    ResetGameState();
     RegisterBuiltInGraphics();
     InitGraphics();
     ASSERT_TRUE(GraphicsOpen());

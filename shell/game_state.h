@@ -1,0 +1,7 @@
+// The game-wide reset: every record of the game, the screen toolkit, the high
+// scores, the help and the shell back to its start-up state, and the trace
+// closed. The program calls it at start, and every test fixture calls it
+// (after ResetPlatform).
+#pragma once
+
+void ResetGameState();

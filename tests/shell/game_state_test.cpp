@@ -1,0 +1,94 @@
+// The game-wide reset: after a played game every record is back where the
+// program starts, and the same input then plays the same game again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "help/help.h"
+#include "platform/harness/script.h"
+#include "platform/options.h"
+#include "platform/reset.h"
+#include "platform/services/halt.h"
+#include "records/flags.h"
+#include "records/records.h"
+#include "scores/results.h"
+#include "screen/choice.h"
+#include "screen/clock_display.h"
+#include "screen/geometry.h"
+#include "screen/mouse.h"
+#include "screen/windows.h"
+#include "shell/game_state.h"
+#include "shell/main_loop.h"
+#include "shell/trace.h"
+#include "support/run_program.h"
+
+namespace {
+
+auto Records() {
+  return std::tuple(Stars, Ball, Paddle, Game, Shell, Geometry, SavedImage, Choice, Mouse, ClockDisplay,
+                    ResultTable, Scores, Help);
+}
+
+// Title, mouse and sound on, a name, the first list, the fastest speed; then a
+// ball started with the mouse, the help, a pause, and a few seconds of play.
+const char* const kGame =
+    "wait 200\n"
+    "key SPACE\nwait 50\nkey j\nwait 50\nkey j\nwait 50\n"
+    "type Hans\nkey RET\nwait 50\n"
+    "key SPACE\nwait 50\nkey SPACE\nwait 50\nkey RET\nwait 100\n"
+    "mouse click left\nwait 1500\nmouse move 40 -20\nwait 1500\n"
+    "key F1\nwait 100\nkey ESC\nwait 50\nkey ESC\nwait 100\n"
+    "key ESC\nwait 300\nkey ESC\nwait 4000\n";
+
+// Plays the script from the program's start until it runs out; the records as one JSON line.
+std::string PlayAndDump(const std::filesystem::path& folder) {
+  PlatformOptions options;
+  options.headless = true;
+  options.clock = "1991-03-05 14:30:00.00";
+  ResetPlatform(options);
+  ResetGameState();
+  std::string error;
+  std::optional<std::vector<ScriptLine>> lines = ParseScript(kGame, "game", error);
+  EXPECT_TRUE(lines.has_value()) << error;
+  StartScript(std::move(*lines), folder.string());
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  bool ended = false;
+  try {
+    RunProgram();
+  } catch (const ScriptEnded&) {
+    ended = true;
+  }
+  std::filesystem::current_path(here);
+  EXPECT_TRUE(ended);
+  return GameRecordsJson();
+}
+
+TEST(GameState, AResetPutsEveryRecordBackToItsStartUpState) {
+  // ctest runs every test in a process of its own: the records hold what the program starts with.
+  const auto atStart = Records();
+  EXPECT_EQ(atStart, (std::tuple(decltype(Stars){}, BallState{}, PaddleState{}, GameRecords{}, ShellFlags{},
+                                 ScreenGeometry{}, decltype(SavedImage){}, ChoiceState{}, MouseState{},
+                                 ClockDisplayState{}, ResultTableType{}, ScoreState{}, HelpState{})));
+
+  RunFolder folder;
+  const std::string first = PlayAndDump(folder.path());
+  EXPECT_NE(Records(), atStart);
+  EXPECT_GT(Game.Score, 0);
+
+  ResetPlatform(PlatformOptions{});
+  ResetGameState();
+  EXPECT_EQ(Records(), atStart);
+
+  // And so the same input plays the same game once more.
+  RunFolder again;
+  EXPECT_EQ(PlayAndDump(again.path()), first);
+  ResetPlatform(PlatformOptions{});
+  ResetGameState();
+}
+
+}  // namespace
