@@ -1,14 +1,13 @@
 #include "platform/backend.h"
 
-#include "platform/headless/headless_backend.h"
+#include <stdexcept>
 
 namespace {
 std::unique_ptr<Backend> activeBackend;
 }  // namespace
 
 Backend& ActiveBackend() {
-  // Code that runs before any set-up (a test that starts no platform) gets the headless machine.
-  if (!activeBackend) activeBackend = MakeHeadlessBackend(200);
+  if (!activeBackend) throw std::logic_error("no backend: the platform was not reset");
   return *activeBackend;
 }
 

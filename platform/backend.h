@@ -33,6 +33,6 @@ class Backend {
   virtual void Shutdown() = 0;
 };
 
-// The backend in force; the headless machine if none was set.
+// The backend in force; set by ResetPlatform (a use before it is an internal error).
 Backend& ActiveBackend();
 void SetBackend(std::unique_ptr<Backend> backend);

@@ -3,7 +3,6 @@
 #include <atomic>
 
 #include "platform/backend.h"
-#include "platform/services/keyboard.h"
 
 namespace {
 
@@ -11,6 +10,7 @@ namespace {
 static_assert(std::atomic<bool>::is_always_lock_free);
 std::atomic<bool> quitRequested{false};
 std::atomic<bool> breakRequested{false};
+std::atomic<bool> breakPending{false};
 
 void (*quitHandler)() = nullptr;
 InputHook inputHook = nullptr;
@@ -32,9 +32,16 @@ void SetQuitHandler(void (*handler)()) { quitHandler = handler; }
 
 void RequestBreak() { breakRequested.store(true); }
 
+void SignalBreak() { breakPending.store(true); }
+
+bool BreakPending() { return breakPending.load(); }
+
+bool TakeBreak() { return breakPending.exchange(false); }
+
 void ClearInputRequests() {
   quitRequested.store(false);
   breakRequested.store(false);
+  breakPending.store(false);
   quitHandler = nullptr;
   inputHook = nullptr;
 }

@@ -17,7 +17,12 @@ void SetInputHook(InputHook hook);
 // calls it. Safe to call from a signal handler.
 void RequestQuit();
 void SetQuitHandler(void (*handler)());
-// Ctrl-Break / SIGINT: the next key read ends the program with 255. Signal-safe.
+// Ctrl-Break / SIGINT from outside: taken in at the next look at the input. Signal-safe.
 void RequestBreak();
-// Forgets pending quit and break requests, the quit handler and the input hook.
+// The break as the keyboard sees it (a scripted Ctrl-Break, or a request taken
+// in): the next key read ends the program with 255. Signal-safe.
+void SignalBreak();
+bool BreakPending();  // a break waits; it counts as a waiting key
+bool TakeBreak();     // true once per break, for the key read that ends the program
+// Forgets pending quit and break requests and breaks, the quit handler and the input hook.
 void ClearInputRequests();

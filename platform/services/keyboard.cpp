@@ -2,13 +2,11 @@
 #include "platform/services/keyboard.h"
 
 #include <array>
-#include <atomic>
 
 #include "platform/backend.h"
-#include "platform/services/input.h"
-#include "platform/services/clock.h"
 #include "platform/services/exit_codes.h"
 #include "platform/services/halt.h"
+#include "platform/services/input.h"
 
 namespace {
 
@@ -19,9 +17,6 @@ struct KeyBuffer {
 };
 
 KeyBuffer Keys;
-// Set from a signal handler: a lock-free atomic is safe there.
-std::atomic<bool> BreakPending{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
 
 std::size_t FreeBytes() { return kKeyBufferBytes - Keys.count; }
 
@@ -52,12 +47,12 @@ bool KeyPressed() {
 std::uint8_t ReadKey() {
   for (;;) {
     LookAtInput();
-    if (BreakPending.exchange(false)) {
+    if (TakeBreak()) {
       EmptyBuffer();
       Halt(kExitBreak);
     }
     if (Keys.count > 0) return Take();
-    Idle();
+    ActiveBackend().Idle();
   }
 }
 
@@ -72,11 +67,6 @@ void PushExtendedKey(std::uint8_t scan) {
   }
 }
 
-void SignalBreak() { BreakPending.store(true); }
+bool KeyBufferEmpty() { return Keys.count == 0 && !BreakPending(); }
 
-bool KeyBufferEmpty() { return Keys.count == 0 && !BreakPending.load(); }
-
-void ResetKeyboard() {
-  EmptyBuffer();
-  BreakPending.store(false);
-}
+void ResetKeyboard() { EmptyBuffer(); }

@@ -1,6 +1,6 @@
 // The BIOS-like keyboard buffer: ordinary keys are their CP437 code, extended
-// keys are 0 followed by the PC scan code. A pending Ctrl-Break counts as a
-// waiting key, as the break entry in the PC's own buffer does.
+// keys are 0 followed by the PC scan code. A pending Ctrl-Break (services/input.h)
+// counts as a waiting key, as the break entry in the PC's own buffer does.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +15,5 @@ std::uint8_t ReadKey();     // blocks until a key is there; after a break, ends 
 // For backends and scripts.
 void PushKey(std::uint8_t code);            // an ordinary key
 void PushExtendedKey(std::uint8_t scan);    // 0, then the scan code (both or neither)
-void SignalBreak();                         // Ctrl-Break / SIGINT: the next ReadKey halts with 255; signal-safe
 bool KeyBufferEmpty();                      // no key and no break waits (no look at the input)
-void ResetKeyboard();                       // empty buffer, no break pending
+void ResetKeyboard();                       // empty buffer (a pending break goes with ClearInputRequests)
