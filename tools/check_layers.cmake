@@ -6,11 +6,12 @@
 # the layers.
 
 set(GRAPHICS "platform/graphics/")
-set(SERVICES "platform/services/" ${GRAPHICS} "platform/backend.h")
+set(SERVICES "platform/services/" ${GRAPHICS} "platform/seam/")
 set(GAME_BASE "records/" "platform/graphics/" "platform/services/")
 
 set(ROOMS
   "main.cpp"
+  "platform/seam/"
   "platform/graphics/"
   "platform/headless/"
   "platform/services/"
@@ -25,9 +26,10 @@ set(ROOMS
   "shell/"
   "tools/")
 set(ALLOWED_main.cpp "shell/" "platform/")
-set(ALLOWED_platform/graphics/ "platform/backend.h")
-set(ALLOWED_platform/headless/ "platform/backend.h")
-set(ALLOWED_platform/services/ ${GRAPHICS} "platform/backend.h")
+set(ALLOWED_platform/seam/ "")
+set(ALLOWED_platform/graphics/ "platform/seam/")
+set(ALLOWED_platform/headless/ "platform/seam/")
+set(ALLOWED_platform/services/ ${GRAPHICS} "platform/seam/")
 set(ALLOWED_platform/harness/ ${SERVICES})
 set(ALLOWED_platform/sdl/ "platform/harness/" ${SERVICES})
 set(ALLOWED_platform/ "platform/headless/" "platform/harness/" ${SERVICES})

@@ -2,7 +2,7 @@
 // error codes, the drawing settings, the viewport and the current position.
 #include <algorithm>
 
-#include "platform/backend.h"
+#include "platform/seam/backend.h"
 #include "platform/graphics/fonts.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/graphics_internal.h"

@@ -4,6 +4,6 @@
 
 #include <memory>
 
-#include "platform/backend.h"
+#include "platform/seam/backend.h"
 
 std::unique_ptr<Backend> MakeHeadlessBackend(int ticksPerSecond);

@@ -3,6 +3,6 @@
 
 #include <memory>
 
-#include "platform/backend.h"
+#include "platform/seam/backend.h"
 
 std::unique_ptr<Backend> MakeSdlBackend(int ticksPerSecond, bool fullscreen);

@@ -7,7 +7,7 @@
 #include <ctime>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/seam/backend.h"
 #include "platform/services/input.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "platform/backend.h"
+#include "platform/seam/backend.h"
 
 namespace {
 

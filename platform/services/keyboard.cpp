@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "platform/backend.h"
+#include "platform/seam/backend.h"
 #include "platform/services/exit_codes.h"
 #include "platform/services/halt.h"
 #include "platform/services/input.h"

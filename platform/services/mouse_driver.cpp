@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <deque>
 
-#include "platform/backend.h"
+#include "platform/seam/backend.h"
 #include "platform/services/input.h"
 #include "platform/graphics/graphics.h"
 

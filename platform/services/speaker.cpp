@@ -2,7 +2,7 @@
 // hears the tones a PC speaker can make.
 #include "platform/services/speaker.h"
 
-#include "platform/backend.h"
+#include "platform/seam/backend.h"
 #include "platform/services/clock.h"
 
 namespace {
