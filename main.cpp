@@ -8,15 +8,15 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/harness/script.h"
+#include "platform/harness/sound_log.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/services/exit_codes.h"
-#include "platform/services/halt.h"
 #include "platform/options.h"
 #include "platform/reset.h"
-#include "platform/harness/script.h"
+#include "platform/seam/backend.h"
+#include "platform/services/exit_codes.h"
+#include "platform/services/halt.h"
 #include "platform/services/signals.h"
-#include "platform/harness/sound_log.h"
 #include "shell/game_state.h"
 #include "shell/main_loop.h"
 #include "shell/trace.h"

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "records/flags.h"
-#include "records/records.h"
 #include "game/playfield.h"
 #include "game/stars.h"
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
 #include "platform/services/speaker.h"
+#include "records/flags.h"
+#include "records/records.h"
 #include "screen/geometry.h"
 
 namespace {

@@ -1,15 +1,14 @@
 #include "game/name_entry.h"
 
-#include "records/flags.h"
-#include "platform/services/clock.h"
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
+#include "platform/services/clock.h"
 #include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/speaker.h"
+#include "records/flags.h"
 #include "screen/geometry.h"
 #include "screen/windows.h"
-
 
 const std::string_view NameChars =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .";

@@ -8,7 +8,6 @@
 #include "platform/services/range_check.h"
 #include "records/records.h"
 
-
 // The characters a name may contain.
 extern const std::string_view NameChars;
 

@@ -1,14 +1,14 @@
 #include "game/new_game.h"
 
-#include "records/flags.h"
 #include "game/paddle.h"
 #include "game/playfield.h"
-#include "records/records.h"
 #include "game/speed_menu.h"
 #include "game/stars.h"
-#include "screen/mouse.h"
 #include "platform/graphics/graphics.h"
+#include "records/flags.h"
+#include "records/records.h"
 #include "screen/geometry.h"
+#include "screen/mouse.h"
 #include "screen/question.h"
 
 void NewGame() {

@@ -1,11 +1,11 @@
 #include "game/paddle.h"
 
-#include "records/flags.h"
-#include "records/records.h"
-#include "screen/mouse.h"
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
+#include "records/flags.h"
+#include "records/records.h"
 #include "screen/geometry.h"
+#include "screen/mouse.h"
 
 void DrawPaddleShape(std::int16_t x, std::int16_t y) {
   Point points[7];

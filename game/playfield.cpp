@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "records/records.h"
-#include "screen/mouse.h"
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
+#include "records/records.h"
 #include "screen/geometry.h"
+#include "screen/mouse.h"
 #include "screen/text.h"
 
 namespace {

@@ -1,18 +1,17 @@
 #include "game/speed_menu.h"
 
-#include "records/records.h"
-#include "screen/mouse.h"
-#include "platform/services/clock.h"
 #include "platform/graphics/graphics.h"
+#include "platform/services/clock.h"
 #include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
+#include "records/records.h"
+#include "records/stop.h"
 #include "screen/choice.h"
 #include "screen/geometry.h"
+#include "screen/mouse.h"
 #include "screen/question.h"
 #include "screen/text.h"
 #include "screen/windows.h"
-#include "records/stop.h"
-
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "game/stars.h"
 
 #include "game/playfield.h"
-#include "records/records.h"
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
 #include "platform/services/random.h"
+#include "records/records.h"
 #include "screen/geometry.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
-#include "screen/geometry.h"
 #include "records/flags.h"
+#include "screen/geometry.h"
 
 namespace {
 // The two keys of the attract loop, at both ends of the footer bar.

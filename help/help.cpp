@@ -1,17 +1,17 @@
 #include "help/help.h"
 
-#include "screen/mouse.h"
-#include "platform/services/clock.h"
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
+#include "platform/services/clock.h"
 #include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
+#include "records/stop.h"
 #include "screen/choice.h"
 #include "screen/geometry.h"
+#include "screen/mouse.h"
 #include "screen/settings.h"
 #include "screen/text.h"
 #include "screen/windows.h"
-#include "records/stop.h"
 
 HelpState Help;
 

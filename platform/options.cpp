@@ -193,4 +193,3 @@ std::string OptionsHelpText() {
          "failed run-time check.\n";
 }
 
-

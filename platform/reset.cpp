@@ -1,17 +1,17 @@
 #include "platform/reset.h"
 
+#include "platform/graphics/graphics.h"
+#include "platform/harness/script.h"
+#include "platform/harness/sound_log.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/services/clock.h"
 #include "platform/services/dos.h"
-#include "platform/graphics/graphics.h"
 #include "platform/services/halt.h"
-#include "platform/headless/headless_backend.h"
 #include "platform/services/heap.h"
 #include "platform/services/input.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/mouse_driver.h"
 #include "platform/services/random.h"
-#include "platform/harness/script.h"
-#include "platform/harness/sound_log.h"
 #include "platform/services/text_output.h"
 
 void ResetPlatform(const PlatformOptions& options, std::unique_ptr<Backend> backend) {

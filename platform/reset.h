@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/seam/backend.h"
 #include "platform/options.h"
+#include "platform/seam/backend.h"
 
 void ResetPlatform(const PlatformOptions& options, std::unique_ptr<Backend> backend = nullptr);

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "records/records.h"
-#include "platform/services/clock.h"
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
+#include "platform/services/clock.h"
+#include "records/records.h"
 #include "scores/results.h"
 #include "screen/choice.h"
 #include "screen/geometry.h"

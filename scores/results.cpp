@@ -7,16 +7,16 @@
 #include <cstddef>
 #include <type_traits>
 
-#include "platform/services/clock.h"
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
+#include "platform/services/clock.h"
 #include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/typed_file.h"
+#include "records/stop.h"
 #include "screen/choice.h"
 #include "screen/geometry.h"
 #include "screen/text.h"
-#include "records/stop.h"
 
 // The memory layout is the file layout.
 static_assert(sizeof(StoredText) == 256);

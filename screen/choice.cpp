@@ -4,9 +4,9 @@
 #include "platform/graphics/graphics.h"
 #include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
+#include "records/stop.h"
 #include "screen/geometry.h"
 #include "screen/text.h"
-#include "records/stop.h"
 
 ChoiceState Choice;
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "records/flags.h"
-#include "records/records.h"
-#include "platform/services/clock.h"
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
+#include "platform/services/clock.h"
+#include "records/flags.h"
+#include "records/records.h"
 #include "screen/geometry.h"
 #include "screen/settings.h"
 #include "screen/text.h"

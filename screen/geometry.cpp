@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "screen/mouse.h"
 #include "platform/graphics/graphics.h"
 #include "platform/services/exit_codes.h"
 #include "platform/services/halt.h"
 #include "platform/services/text_output.h"
+#include "screen/mouse.h"
 
 ScreenGeometry Geometry;
 

@@ -3,12 +3,12 @@
 // paddle's range and the translation of moves and buttons into key codes.
 #include "screen/mouse.h"
 
-#include "records/flags.h"
-#include "records/records.h"
-#include "platform/services/clock.h"
 #include "platform/graphics/graphics.h"
+#include "platform/services/clock.h"
 #include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
+#include "records/flags.h"
+#include "records/records.h"
 #include "screen/geometry.h"
 
 MouseState Mouse;

@@ -2,18 +2,17 @@
 
 #include <cstdint>
 
-#include "screen/mouse.h"
-#include "platform/services/clock.h"
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
+#include "platform/services/clock.h"
 #include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
 #include "screen/choice.h"
 #include "screen/geometry.h"
+#include "screen/mouse.h"
 #include "screen/settings.h"
 #include "screen/text.h"
 #include "screen/windows.h"
-
 
 void AskYesNo(std::string prompt, bool& answer) {
   // 1. Window.

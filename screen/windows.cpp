@@ -1,11 +1,11 @@
 #include "screen/windows.h"
 
-#include "screen/mouse.h"
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
 #include "platform/services/heap.h"
-#include "screen/geometry.h"
 #include "records/flags.h"
+#include "screen/geometry.h"
+#include "screen/mouse.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <string_view>
 
-#include "platform/services/input.h"
-#include "platform/services/clock.h"
-#include "platform/services/exit_codes.h"
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
+#include "platform/services/clock.h"
+#include "platform/services/exit_codes.h"
 #include "platform/services/heap.h"
+#include "platform/services/input.h"
 #include "platform/services/speaker.h"
 #include "platform/services/text_output.h"
 #include "records/flags.h"

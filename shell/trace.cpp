@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/services/clock.h"
 #include "records/flags.h"
 #include "records/records.h"
-#include "platform/services/clock.h"
 
 namespace {
 // The trace file and the pass being traced.

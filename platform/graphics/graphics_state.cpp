@@ -2,10 +2,10 @@
 // error codes, the drawing settings, the viewport and the current position.
 #include <algorithm>
 
-#include "platform/seam/backend.h"
 #include "platform/graphics/fonts.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/graphics_internal.h"
+#include "platform/seam/backend.h"
 
 namespace graphics_detail {
 

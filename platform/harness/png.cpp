@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/services/whole_file.h"
 #include "platform/graphics/graphics.h"
+#include "platform/services/whole_file.h"
 
 namespace {
 

@@ -6,15 +6,15 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/services/whole_file.h"
 #include "platform/graphics/graphics.h"
-#include "platform/services/halt.h"
+#include "platform/harness/png.h"
 #include "platform/services/cp437.h"
+#include "platform/services/halt.h"
 #include "platform/services/input.h"
 #include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/mouse_driver.h"
-#include "platform/harness/png.h"
+#include "platform/services/whole_file.h"
 
 namespace {
 
@@ -214,7 +214,6 @@ bool WriteShot(const std::string& path) {
   const int height = DetectedAdapter() == Adapter::CGA ? 200 : DetectedAdapter() == Adapter::EGA ? 350 : 480;
   return WritePng(path, width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height), 0));
 }
-
 
 void PushKeyCodes(const std::vector<int>& codes) {
   if (codes.size() == 1 && codes[0] == kBreakCode) {

@@ -11,16 +11,16 @@
 
 #include "platform/sdl/sdl_backend.h"
 
-#include "platform/services/input.h"
 #include "platform/graphics/graphics.h"
-#include "platform/services/keyboard.h"
-#include "platform/services/mouse_driver.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/mono_clock.h"
 #include "platform/sdl/screenshot_file.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/tick_pacer.h"
+#include "platform/services/input.h"
+#include "platform/services/keyboard.h"
+#include "platform/services/mouse_driver.h"
 
 namespace {
 

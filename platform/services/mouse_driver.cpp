@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <deque>
 
+#include "platform/graphics/graphics.h"
 #include "platform/seam/backend.h"
 #include "platform/services/input.h"
-#include "platform/graphics/graphics.h"
 
 namespace {
 

@@ -6,14 +6,13 @@
 
 #include <cstdint>
 
-#include "records/records.h"
-#include "screen/geometry.h"
+#include "game/new_game.h"
 #include "records/flags.h"
 #include "records/records.h"
+#include "screen/geometry.h"
 #include "screen/mouse.h"
-#include "support/screen_fixture.h"
 #include "support/pixels.h"
-#include "game/new_game.h"
+#include "support/screen_fixture.h"
 
 // Puts the ball at an exact position with a velocity, rounded as a step would.
 inline void PutBall(double x, double y, double vx, double vy, std::int16_t reach = 7) {

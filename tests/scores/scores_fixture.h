@@ -19,30 +19,30 @@
 #include <string_view>
 #include <vector>
 
-#include "support/waits_for_input.h"
-#include "records/flags.h"
 #include "game/name_entry.h"
-#include "records/records.h"
-#include "screen/mouse.h"
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
+#include "platform/harness/script.h"
 #include "platform/services/halt.h"
 #include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
-#include "platform/harness/script.h"
 #include "platform/services/typed_file.h"
+#include "records/flags.h"
+#include "records/records.h"
+#include "records/stop.h"
 #include "scores/result_list.h"
 #include "scores/results.h"
 #include "screen/choice.h"
+#include "screen/mouse.h"
 #include "screen/question.h"
 #include "screen/windows.h"
-#include "records/stop.h"
 #include "shell/exit.h"
 #include "support/files.h"
 #include "support/halt_code.h"
 #include "support/pixels.h"
 #include "support/screen_fixture.h"
 #include "support/typing.h"
+#include "support/waits_for_input.h"
 
 namespace scores {
 

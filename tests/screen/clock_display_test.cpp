@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/services/clock.h"
-#include "screen/clock_display.h"
-#include "screen/settings.h"
 #include "records/flags.h"
 #include "records/records.h"
+#include "screen/clock_display.h"
 #include "screen/mouse.h"
-#include "support/screen_fixture.h"
+#include "screen/settings.h"
 #include "support/pixels.h"
+#include "support/screen_fixture.h"
 
 namespace {
 

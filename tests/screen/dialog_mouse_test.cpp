@@ -1,5 +1,5 @@
-#include "support/dialog_fixture.h"
 #include "platform/services/mouse_driver.h"
+#include "support/dialog_fixture.h"
 
 namespace dialogs {
 namespace {

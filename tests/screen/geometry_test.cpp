@@ -10,10 +10,10 @@
 #include "screen/geometry.h"
 #include "screen/mouse.h"
 #include "shell/builtin_graphics.h"
+#include "shell/game_state.h"
 #include "support/halt_code.h"
 #include "support/null_backend.h"
 #include "support/screen_fixture.h"
-#include "shell/game_state.h"
 
 namespace {
 

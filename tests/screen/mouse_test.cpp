@@ -5,16 +5,16 @@
 #include <string>
 #include <utility>
 
-#include "records/flags.h"
-#include "records/records.h"
-#include "screen/mouse.h"
-#include "platform/services/clock.h"
 #include "platform/graphics/graphics.h"
+#include "platform/harness/script.h"
+#include "platform/services/clock.h"
 #include "platform/services/halt.h"
 #include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/mouse_driver.h"
-#include "platform/harness/script.h"
+#include "records/flags.h"
+#include "records/records.h"
+#include "screen/mouse.h"
 #include "support/screen_fixture.h"
 
 namespace {

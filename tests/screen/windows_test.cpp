@@ -1,5 +1,5 @@
-#include "support/dialog_fixture.h"
 #include "platform/services/heap.h"
+#include "support/dialog_fixture.h"
 
 namespace dialogs {
 namespace {

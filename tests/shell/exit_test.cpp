@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "records/flags.h"
 #include "game/name_entry.h"
-#include "records/records.h"
 #include "platform/services/clock.h"
 #include "platform/services/heap.h"
 #include "platform/services/text_output.h"
+#include "records/flags.h"
+#include "records/records.h"
+#include "records/stop.h"
 #include "scores/result_list.h"
 #include "scores/results.h"
 #include "screen/windows.h"
-#include "records/stop.h"
 #include "shell/exit.h"
 #include "support/files.h"
 #include "support/halt_code.h"

@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "platform/services/clock.h"
-#include "records/records.h"
-#include "shell/trace.h"
 #include "records/flags.h"
 #include "records/records.h"
 #include "screen/mouse.h"
-#include "support/screen_fixture.h"
+#include "shell/trace.h"
 #include "support/files.h"
 #include "support/json.h"
+#include "support/screen_fixture.h"
 
 namespace {
 

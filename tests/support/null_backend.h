@@ -2,7 +2,7 @@
 // sound. Tests derive from it what they want to see or change.
 #pragma once
 
-#include "platform/backend.h"
+#include "platform/seam/backend.h"
 
 class NullBackend : public Backend {
  public:

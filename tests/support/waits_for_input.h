@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "platform/services/halt.h"
 #include "platform/harness/script.h"
+#include "platform/services/halt.h"
 
 // Runs f until it looks for input that is not there: true if it was still waiting
 // then (its screen is left as it was for inspection).

@@ -3,14 +3,14 @@
 #include <vector>
 
 #include "harness_fixture.h"
-#include "platform/backend.h"
 #include "platform/graphics/fonts.h"
 #include "platform/graphics/graphics.h"
+#include "platform/harness/png.h"
+#include "platform/seam/backend.h"
 #include "platform/services/halt.h"
 #include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/mouse_driver.h"
-#include "platform/harness/png.h"
 #include "support/halt_code.h"
 
 namespace {

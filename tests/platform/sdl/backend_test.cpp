@@ -9,20 +9,20 @@
 
 #include <SDL.h>
 
-#include "platform/sdl/sdl_backend.h"
-#include "platform/services/input.h"
 #include "platform/graphics/graphics.h"
-#include "platform/services/halt.h"
-#include "platform/services/keyboard.h"
-#include "platform/services/mouse_driver.h"
 #include "platform/options.h"
 #include "platform/reset.h"
+#include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_display.h"
+#include "platform/services/halt.h"
+#include "platform/services/input.h"
+#include "platform/services/keyboard.h"
+#include "platform/services/mouse_driver.h"
 #include "screen/geometry.h"
 #include "shell/builtin_graphics.h"
+#include "shell/game_state.h"
 #include "support/files.h"
 #include "support/halt_code.h"
-#include "shell/game_state.h"
 
 namespace {
 

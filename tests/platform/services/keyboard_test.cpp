@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/harness/script.h"
 #include "platform/services/clock.h"
 #include "platform/services/halt.h"
-#include "platform/services/key_codes.h"
-#include "platform/harness/script.h"
 #include "platform/services/input.h"
+#include "platform/services/key_codes.h"
 #include "services_fixture.h"
 #include "support/halt_code.h"
 

@@ -2,9 +2,9 @@
 
 #include <ctime>
 
+#include "platform/harness/sound_log.h"
 #include "platform/services/clock.h"
 #include "platform/services/random.h"
-#include "platform/harness/sound_log.h"
 #include "platform/services/speaker.h"
 #include "services_fixture.h"
 
