@@ -12,6 +12,7 @@
 #include "platform/services/keyboard.h"
 #include "platform/services/mouse_driver.h"
 #include "platform/services/random.h"
+#include "platform/services/system.h"
 #include "platform/services/text_output.h"
 
 void ResetPlatform(const PlatformOptions& options, std::unique_ptr<Backend> backend) {
@@ -29,8 +30,7 @@ void ResetPlatform(const PlatformOptions& options, std::unique_ptr<Backend> back
   ResetClock(options.clock);
   ResetDosSettings();
   ResetHeap(options.heapLimit >= 0 ? static_cast<std::size_t>(options.heapLimit) : kDefaultHeapSize);
-  ResetRandom();
   ResetTextOutput();
-  ResetHalt();
+  System = SystemVariables{};
   ResetMouseDriver(!options.noMouse);
 }

@@ -54,14 +54,14 @@ void ShowFatalDataScreen() {
 }  // namespace
 
 void ExitProcedure() {
-  ExitProc = Shell.SavedExitProcedure;
+  System.ExitProc = Shell.SavedExitProcedure;
   // A window closed while the screens below are shown must not start a second stop.
   SetQuitHandler(nullptr);
   if (GraphicsOpen()) restorecrtmode();
   TextColor(Yellow);
   TextBackground(Black);
 
-  if (ExitCode == kExitEmergencyStop) {
+  if (System.ExitCode == kExitEmergencyStop) {
     // The game in progress goes into the table, and the table into the file,
     // but only a table that holds the stored results of this run.
     if (!SaveResultsAtEmergencyStop()) WriteLn("Fehler beim Speichern von PRALLINO.RES");
@@ -70,7 +70,7 @@ void ExitProcedure() {
   }
 
   ToneOn(1000);
-  if (ExitCode == kExitOutOfMemory) {
+  if (System.ExitCode == kExitOutOfMemory) {
     ShowOutOfMemoryScreen();
   } else {
     ShowFatalDataScreen();
@@ -91,6 +91,6 @@ int OutOfMemoryHandler(std::size_t /*size*/) {
 
 void InstallExitHandlers() {
   SetHeapError(OutOfMemoryHandler);
-  Shell.SavedExitProcedure = ExitProc;
-  ExitProc = ExitProcedure;
+  Shell.SavedExitProcedure = System.ExitProc;
+  System.ExitProc = ExitProcedure;
 }

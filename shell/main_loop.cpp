@@ -326,7 +326,7 @@ void NormalEnd() {
   FinishGame();
   restorecrtmode();
   HeapRelease(Marks.StartMark);
-  ExitProc = Shell.SavedExitProcedure;
+  System.ExitProc = Shell.SavedExitProcedure;
   Halt(kExitNormal);
 }
 

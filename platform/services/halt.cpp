@@ -6,17 +6,13 @@
 
 #include "platform/services/text_output.h"
 
-ExitProcType ExitProc = nullptr;
-int ExitCode = 0;
-bool ErrorPending = false;
-
 namespace {
 
 [[noreturn]] void Terminate(int code) {
-  ExitCode = code;
-  while (ExitProc != nullptr) {
-    ExitProcType p = ExitProc;
-    ExitProc = nullptr;
+  System.ExitCode = code;
+  while (System.ExitProc != nullptr) {
+    ExitProcType p = System.ExitProc;
+    System.ExitProc = nullptr;
     try {
       p();
     } catch (const ProgramHalt&) {
@@ -25,24 +21,19 @@ namespace {
     }
   }
   // The run-time support names a failed check itself, after the exit procedures.
-  if (ErrorPending) WriteLn("Runtime error " + std::to_string(ExitCode) + ".");
-  throw ProgramHalt{ExitCode, ErrorPending};
+  if (System.ErrorPending) WriteLn("Runtime error " + std::to_string(System.ExitCode) + ".");
+  throw ProgramHalt{System.ExitCode, System.ErrorPending};
 }
 
 }  // namespace
 
 void Halt(int code) {
-  ErrorPending = false;
+  System.ErrorPending = false;
   Terminate(code);
 }
 
 void RunError(int code) {
-  ErrorPending = true;
+  System.ErrorPending = true;
   Terminate(code);
 }
 
-void ResetHalt() {
-  ExitProc = nullptr;
-  ExitCode = 0;
-  ErrorPending = false;
-}

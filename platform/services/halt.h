@@ -2,6 +2,8 @@
 // ProgramHalt that main turns into the exit status, so tests can observe it.
 #pragma once
 
+#include "platform/services/system.h"  // System.ExitProc, System.ExitCode, System.ErrorPending
+
 struct ProgramHalt {
   int code;
   bool runError = false;  // ended by a failed run-time check ("Runtime error N." was written after the chain)
@@ -11,14 +13,8 @@ struct ProgramHalt {
 // without running the exit procedure.
 struct ScriptEnded {};
 
-using ExitProcType = void (*)();
-extern ExitProcType ExitProc;  // the installed exit procedure, or nullptr
-extern int ExitCode;           // the code being halted with
-extern bool ErrorPending;      // set by RunError; an exit procedure may clear it to suppress the report
-
 // Sets ExitCode, runs the exit procedures (each removed before it runs), throws ProgramHalt.
 [[noreturn]] void Halt(int code);
 // A failed run-time check (range, index): halts with its error number (201 etc.); after
 // the exit procedures, unless one cleared ErrorPending, writes "Runtime error N.".
 [[noreturn]] void RunError(int code);
-void ResetHalt();  // no exit procedure, ExitCode 0

@@ -154,7 +154,6 @@ void SetHeapError(HeapErrorFunc handler) { Heap.handler = handler; }
 
 void ResetHeap(std::size_t bytes) {
   Heap.FreeAll();
+  Heap = HeapState{};
   SetHeapSize(bytes);
-  Heap.reserve = 0;
-  Heap.handler = nullptr;
 }

@@ -263,7 +263,4 @@ int IOResult() {
 
 void SimulateDiskFullAfter(long bytes) { Files.diskFullAfter = bytes < 0 ? -1 : bytes; }
 
-void ResetTypedFiles() {
-  Files.result = 0;
-  Files.diskFullAfter = -1;
-}
+void ResetTypedFiles() { Files = FileServiceState{}; }

@@ -34,7 +34,7 @@ class ExitTest : public ::testing::Test {
   }
   void TearDown() override {
     ResetTextOutput();
-    ExitProc = nullptr;
+    System.ExitProc = nullptr;
   }
 
   // Halts with code through the installed exit procedure; returns the code halted with.
@@ -85,7 +85,7 @@ TEST_F(ExitTest, EachCodeShowsItsScreen) {
   };
   for (const Case& c : cases) {
     out_.clear();
-    ExitProc = nullptr;
+    System.ExitProc = nullptr;
     StartHeadlessScreen(Adapter::EGA);
     SetTextSink([this](std::string_view text) { out_ += text; });
     const double before = RunMilliseconds();
@@ -105,10 +105,10 @@ TEST_F(ExitTest, EachCodeShowsItsScreen) {
 TEST_F(ExitTest, TheExitProcedureRunsOnceAndTheChainGoesOn) {
   static int earlier = 0;
   earlier = 0;
-  ExitProc = [] { ++earlier; };
+  System.ExitProc = [] { ++earlier; };
   EXPECT_EQ(HaltWith(2), 2);
   EXPECT_EQ(earlier, 1);
-  EXPECT_EQ(ExitProc, nullptr);
+  EXPECT_EQ(System.ExitProc, nullptr);
 }
 
 TEST_F(ExitTest, EmergencyStopBeforeTheTableWasLoadedWritesNothing) {

@@ -15,30 +15,30 @@ namespace {
 std::string Order;
 ExitProcType SavedByFirst, SavedBySecond, SavedByThird;
 void First() {
-  ExitProc = SavedByFirst;
+  System.ExitProc = SavedByFirst;
   Order += "1";
 }
 void Second() {
-  ExitProc = SavedBySecond;
-  Order += "2(" + std::to_string(ExitCode) + ")";
+  System.ExitProc = SavedBySecond;
+  Order += "2(" + std::to_string(System.ExitCode) + ")";
 }
 void Third() {
-  ExitProc = SavedByThird;
+  System.ExitProc = SavedByThird;
   Order += "3";
 }
 void HaltingThird() {
-  ExitProc = SavedByThird;
+  System.ExitProc = SavedByThird;
   Order += "3";
   Halt(7);
 }
 
 void InstallThree(ExitProcType third) {
-  SavedByFirst = ExitProc;
-  ExitProc = First;
-  SavedBySecond = ExitProc;
-  ExitProc = Second;
-  SavedByThird = ExitProc;
-  ExitProc = third;
+  SavedByFirst = System.ExitProc;
+  System.ExitProc = First;
+  SavedBySecond = System.ExitProc;
+  System.ExitProc = Second;
+  SavedByThird = System.ExitProc;
+  System.ExitProc = third;
 }
 
 int HaltWith(int code, bool runError = false) {
@@ -56,7 +56,7 @@ TEST(Halt, ExitProceduresRunOnceEachNewestFirst) {
   InstallThree(Third);
   EXPECT_EQ(HaltWith(2), 2);
   EXPECT_EQ(Order, "32(2)1");
-  EXPECT_EQ(ExitProc, nullptr);
+  EXPECT_EQ(System.ExitProc, nullptr);
   Order.clear();
   EXPECT_EQ(HaltWith(0), 0);
   EXPECT_EQ(Order, "") << "the chain ran a second time";
@@ -70,7 +70,7 @@ TEST(Halt, HaltInsideAnExitProcedureFinishesTheChainWithTheNewCode) {
   EXPECT_EQ(Order, "32(7)1");
 }
 
-void ClearErrorMark() { ErrorPending = false; }
+void ClearErrorMark() { System.ErrorPending = false; }
 
 TEST(Halt, RunErrorAndCheckedValuesHaltWithTheirErrorNumber) {
   StartServices();
@@ -84,7 +84,7 @@ TEST(Halt, RunErrorAndCheckedValuesHaltWithTheirErrorNumber) {
   }
   EXPECT_EQ(out, "Runtime error 202.\n");
   out.clear();
-  ExitProc = ClearErrorMark;  // an exit procedure may take over the report
+  System.ExitProc = ClearErrorMark;  // an exit procedure may take over the report
   EXPECT_EQ(HaltWith(201, true), 201);
   EXPECT_EQ(out, "");
   StartServices();

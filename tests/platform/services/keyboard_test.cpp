@@ -51,12 +51,12 @@ TEST(Keyboard, ReadKeyWaitsForTheScriptedKey) {
 }
 
 int CodeSeenByExitProc = -1;
-void RecordExitCode() { CodeSeenByExitProc = ExitCode; }
+void RecordExitCode() { CodeSeenByExitProc = System.ExitCode; }
 
 TEST(Keyboard, BreakEmptiesTheBufferAndHaltsWith255AtTheNextRead) {
   StartServices();
   CodeSeenByExitProc = -1;
-  ExitProc = RecordExitCode;
+  System.ExitProc = RecordExitCode;
   PushKey('a');
   PushExtendedKey(kScanDown);
   SignalBreak();

@@ -103,7 +103,7 @@ TEST(Clock, WithoutAClockOptionTheHostTimeIsUsed) {
 
 TEST(Random, SequenceFromSeedZero) {
   StartServices();
-  EXPECT_EQ(RandSeed, 0u);
+  EXPECT_EQ(System.RandSeed, 0u);
   // state 1 -> 0; state 134775814 -> 2056 % 100 = 56; and so on.
   std::vector<int> values;
   for (int i = 0; i < 10; ++i) values.push_back(Random(100));
@@ -114,12 +114,12 @@ TEST(Random, SequenceFromSeedZero) {
 TEST(Random, RandomizeSeedsFromTheTimeOfDay) {
   StartServices();  // 09:05:07.00
   Randomize();
-  EXPECT_EQ(RandSeed, (7u * 256u + 0u) << 16 | (9u * 256u + 5u));
+  EXPECT_EQ(System.RandSeed, (7u * 256u + 0u) << 16 | (9u * 256u + 5u));
   PlatformOptions options = ServiceOptions();
   options.clock = "1991-03-05 23:59:59.99";
   StartServices(options);
   Randomize();
-  EXPECT_EQ(RandSeed, (59u * 256u + 99u) << 16 | (23u * 256u + 59u));
+  EXPECT_EQ(System.RandSeed, (59u * 256u + 99u) << 16 | (23u * 256u + 59u));
 }
 
 }  // namespace

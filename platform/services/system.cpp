@@ -1,0 +1,3 @@
+#include "platform/services/system.h"
+
+SystemVariables System;
