@@ -13,6 +13,7 @@
 #include "records/records.h"
 #include "screen/clock_display.h"
 #include "screen/geometry.h"
+#include "screen/graphics_start.h"
 #include "screen/mouse.h"
 #include "screen/question.h"
 #include "shell/builtin_graphics.h"

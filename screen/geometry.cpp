@@ -1,60 +1,10 @@
 #include "screen/geometry.h"
 
 #include <cmath>
-#include <string>
 
 #include "platform/graphics/graphics.h"
-#include "platform/services/exit_codes.h"
-#include "platform/services/halt.h"
-#include "platform/services/text_output.h"
-#include "screen/mouse.h"
 
 ScreenGeometry Geometry;
-
-void InitGraphics() {
-  // 1. Autodetect; the drivers and fonts are built in, the path only serves others.
-  Geometry.GraphDriver = 0;
-  int driver = Geometry.GraphDriver;
-  int mode = Geometry.GraphMode;
-  initgraph(driver, mode, "D:\\FORM");
-  Geometry.GraphDriver = static_cast<std::int16_t>(driver);
-  Geometry.GraphMode = static_cast<std::int16_t>(mode);
-
-  // 2. A failed start-up ends the run on the text screen.
-  Geometry.GraphErrorCode = static_cast<std::int16_t>(graphresult());
-  if (Geometry.GraphErrorCode != grOk) {
-    WriteLn("Grafikfehler: " + grapherrormsg(Geometry.GraphErrorCode));
-    WriteLn("Programm abgebrochen ....");
-    Halt(kExitGraphicsFailed);
-  }
-
-  // 3. Full-screen bounds.
-  Geometry.ScreenMinX = 0;
-  Geometry.ScreenMinY = 0;
-  Geometry.ScreenMaxX = static_cast<std::uint16_t>(getmaxx());
-  Geometry.ScreenMaxY = static_cast<std::uint16_t>(getmaxy());
-
-  // 4. The grid a window may use.
-  Geometry.GridLeft = 0;
-  Geometry.GridTop = 0;
-  Geometry.GridRight = 80;
-  Geometry.GridBottom = 60;
-
-  // 5. Pixels per grid column and row: the maximum coordinate, not the pixel count.
-  Geometry.ScaleX = static_cast<double>(Geometry.ScreenMaxX) / 80.0;
-  Geometry.ScaleY = static_cast<double>(Geometry.ScreenMaxY) / 60.0;
-
-  // 6. Text state.
-  settextjustify(LeftText, TopText);
-  settextstyle(DefaultFont, HorizDir, 1);
-
-  // 7. Draw on and show page 0.
-  setactivepage(0);
-  setvisualpage(0);
-
-  // 8. The mouse is not enabled yet: this only marks the driver as not in use.
-  MouseInit();
-}
 
 std::uint16_t GridX(std::uint16_t column) {
   return static_cast<std::uint16_t>(RoundHalfAway(static_cast<double>(column) * Geometry.ScaleX));

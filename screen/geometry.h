@@ -1,5 +1,5 @@
-// The screen's grid: graphics start-up, the full-screen bounds, the measured
-// and the fixed grid-to-pixel conversions.
+// The screen's grid: what graphics start-up found, the full-screen bounds, the
+// measured and the fixed grid-to-pixel conversions.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +15,6 @@ struct ScreenGeometry {
   bool operator==(const ScreenGeometry&) const = default;
 };
 extern ScreenGeometry Geometry;
-
-// Opens the graphics screen and sets up the bounds and scales; on failure writes
-// "Grafikfehler: ..." and halts with 1.
-void InitGraphics();
 
 std::uint16_t GridX(std::uint16_t column);  // column * ScaleX, rounded
 std::uint16_t GridY(std::uint16_t row);     // row * ScaleY, rounded

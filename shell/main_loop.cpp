@@ -28,6 +28,7 @@
 #include "scores/results.h"
 #include "screen/clock_display.h"
 #include "screen/geometry.h"
+#include "screen/graphics_start.h"
 #include "screen/mouse.h"
 #include "screen/question.h"
 #include "screen/text.h"

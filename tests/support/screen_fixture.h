@@ -7,6 +7,7 @@
 #include "platform/options.h"
 #include "platform/reset.h"
 #include "screen/geometry.h"
+#include "screen/graphics_start.h"
 #include "shell/builtin_graphics.h"
 #include "shell/game_state.h"
 

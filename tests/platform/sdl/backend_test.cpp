@@ -19,6 +19,7 @@
 #include "platform/services/keyboard.h"
 #include "platform/services/mouse_driver.h"
 #include "screen/geometry.h"
+#include "screen/graphics_start.h"
 #include "shell/builtin_graphics.h"
 #include "shell/game_state.h"
 #include "support/files.h"
