@@ -10,6 +10,7 @@
 #include "game_fixture.h"
 #include "platform/harness/sound_log.h"
 #include "support/files.h"
+#include "support/graphics_state.h"
 
 namespace {
 
@@ -354,12 +355,7 @@ TEST_F(BallTest, ScoreIsDrawnRightAlignedInYellow) {
   Game.Score = 1234;
   ShowScore();
   EXPECT_GT(CountColour(GridX(10), GridY(19), GridX(22), GridY(22), 14), 0);
-  TextSettingsType text;
-  gettextsettings(text);
-  EXPECT_EQ(text.font, TriplexFont);
-  EXPECT_EQ(text.charsize, 2);
-  EXPECT_EQ(text.horiz, RightText);
-  EXPECT_EQ(text.vert, CenterText);
+  EXPECT_EQ(CurrentText(), (TextSettingsType{TriplexFont, HorizDir, 2, RightText, CenterText}));
   EXPECT_EQ(getcolor(), 14);
 }
 
