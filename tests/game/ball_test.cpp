@@ -10,6 +10,7 @@
 #include "game_fixture.h"
 #include "platform/harness/sound_log.h"
 #include "support/files.h"
+#include "support/graphics_state.h"
 
 namespace {
 
@@ -23,6 +24,15 @@ class BallTest : public ::testing::Test {
     SetUpStars();
   }
 };
+
+// The ball's exact position, its velocity and its step period.
+void ExpectBallMotion(double x, double y, double vx, double vy, int stepPeriod) {
+  EXPECT_DOUBLE_EQ(Ball.exactX, x);
+  EXPECT_DOUBLE_EQ(Ball.exactY, y);
+  EXPECT_DOUBLE_EQ(Ball.vx, vx);
+  EXPECT_DOUBLE_EQ(Ball.vy, vy);
+  EXPECT_EQ(Ball.stepPeriod, stepPeriod);
+}
 
 // EGA, field 29/10: walls at x 232 and 639, top at y 58, floor at 349.
 constexpr int kLeftWall = 232, kRightWall = 631, kTopWall = 58, kFloor = 349;
@@ -95,11 +105,7 @@ TEST_F(BallTest, WallsAndTopPushBackReverseAndScore) {
     Ball.stepPeriod = 0;
     PutBall(c.x, c.y, c.vx, c.vy, 7);
     UpdateBall();
-    EXPECT_DOUBLE_EQ(Ball.exactX, c.expectX);
-    EXPECT_DOUBLE_EQ(Ball.exactY, c.expectY);
-    EXPECT_DOUBLE_EQ(Ball.vx, c.expectVx);
-    EXPECT_DOUBLE_EQ(Ball.vy, c.expectVy);
-    EXPECT_EQ(Ball.stepPeriod, 1);
+    ExpectBallMotion(c.expectX, c.expectY, c.expectVx, c.expectVy, 1);
     EXPECT_EQ(Game.Score, 10 + c.points);
   }
 }
@@ -134,11 +140,7 @@ TEST_F(BallTest, LosingABallPutsItOnThePaddleAndStepsItOff) {
   // Placed at (325, 305), drawn there, then the extra step and the regular step of (+1, -3).
   EXPECT_EQ(Ball.lastX, 325);
   EXPECT_EQ(Ball.lastY, 305);
-  EXPECT_DOUBLE_EQ(Ball.exactX, 327.0);
-  EXPECT_DOUBLE_EQ(Ball.exactY, 299.0);
-  EXPECT_DOUBLE_EQ(Ball.vx, 1.0);
-  EXPECT_DOUBLE_EQ(Ball.vy, -3.0);
-  EXPECT_EQ(Ball.stepPeriod, 0);
+  ExpectBallMotion(327.0, 299.0, 1.0, -3.0, 0);
 }
 
 TEST_F(BallTest, BallLostBelowAHighPaddleBouncesOffTheTopInTheSameTick) {
@@ -312,13 +314,9 @@ TEST_F(BallTest, PlacingPutsTheBallAboveThePaddleMiddle) {
   Paddle.y = 200;
   Game.BallDelay = 8;
   PlaceBallOnPaddle();
-  EXPECT_DOUBLE_EQ(Ball.exactX, 326.0);
-  EXPECT_DOUBLE_EQ(Ball.exactY, 185.0);
+  ExpectBallMotion(326.0, 185.0, 1.0, -3.0, 8);
   EXPECT_EQ(Ball.x, 326);
   EXPECT_EQ(Ball.y, 185);
-  EXPECT_DOUBLE_EQ(Ball.vx, 1.0);
-  EXPECT_DOUBLE_EQ(Ball.vy, -3.0);
-  EXPECT_EQ(Ball.stepPeriod, 8);
   EXPECT_TRUE(Ball.waiting);
 }
 
@@ -354,12 +352,7 @@ TEST_F(BallTest, ScoreIsDrawnRightAlignedInYellow) {
   Game.Score = 1234;
   ShowScore();
   EXPECT_GT(CountColour(GridX(10), GridY(19), GridX(22), GridY(22), 14), 0);
-  TextSettingsType text;
-  gettextsettings(text);
-  EXPECT_EQ(text.font, TriplexFont);
-  EXPECT_EQ(text.charsize, 2);
-  EXPECT_EQ(text.horiz, RightText);
-  EXPECT_EQ(text.vert, CenterText);
+  EXPECT_EQ(CurrentText(), (TextSettingsType{TriplexFont, HorizDir, 2, RightText, CenterText}));
   EXPECT_EQ(getcolor(), 14);
 }
 

@@ -5,6 +5,7 @@
 #include "game/title.h"
 #include "game_fixture.h"
 #include "records/flags.h"
+#include "support/graphics_state.h"
 
 namespace {
 
@@ -55,20 +56,9 @@ TEST(TitleScreen, LeavesYellowBlueAndLeftCentredDefaultText) {
   StartHeadlessScreen(Adapter::EGA);
   DrawTitleScreen();
   EXPECT_EQ(getcolor(), 14);
-  FillSettingsType fill;
-  getfillsettings(fill);
-  EXPECT_EQ(fill.pattern, SolidFill);
-  EXPECT_EQ(fill.color, 1);
-  LineSettingsType line;
-  getlinesettings(line);
-  EXPECT_EQ(line.linestyle, SolidLn);
-  EXPECT_EQ(line.thickness, NormWidth);
-  TextSettingsType text;
-  gettextsettings(text);
-  EXPECT_EQ(text.font, DefaultFont);
-  EXPECT_EQ(text.charsize, 1);
-  EXPECT_EQ(text.horiz, LeftText);
-  EXPECT_EQ(text.vert, CenterText);
+  EXPECT_EQ(CurrentFill(), (FillSettingsType{SolidFill, 1}));
+  EXPECT_EQ(CurrentLine(), (LineSettingsType{SolidLn, 0, NormWidth}));
+  EXPECT_EQ(CurrentText(), (TextSettingsType{DefaultFont, HorizDir, 1, LeftText, CenterText}));
 }
 
 TEST(TitleScreen, VersionLabelIsCentredWhateverItsLength) {
@@ -113,11 +103,7 @@ TEST_F(PlayfieldTest, FramesAndSurfaceAtTheirPixels) {
   EXPECT_EQ(Pixel(639, 349), 0);
   EXPECT_EQ(Pixel(1, 1), 0);
   EXPECT_EQ(CountColour(0, 0, 639, 349, 4), 0);
-  ViewPortType view;
-  getviewsettings(view);
-  EXPECT_EQ(view.left, 0);
-  EXPECT_EQ(view.right, 639);
-  EXPECT_EQ(view.bottom, 349);
+  EXPECT_EQ(CurrentViewport(), (ViewPortType{0, 0, 639, 349, true}));
 }
 
 TEST_F(PlayfieldTest, LogoAtItsAnchor) {
@@ -163,15 +149,8 @@ TEST_F(PlayfieldTest, ClearsThePaddleAndCentresTheCurrentPosition) {
   EXPECT_EQ(gety(), 174);
   // Left as the logo's last step set it.
   EXPECT_EQ(getcolor(), 12);
-  FillSettingsType fill;
-  getfillsettings(fill);
-  EXPECT_EQ(fill.color, 0);
-  TextSettingsType text;
-  gettextsettings(text);
-  EXPECT_EQ(text.font, SmallFont);
-  EXPECT_EQ(text.charsize, 2);
-  EXPECT_EQ(text.horiz, CenterText);
-  EXPECT_EQ(text.vert, CenterText);
+  EXPECT_EQ(CurrentFill(), (FillSettingsType{SolidFill, 0}));
+  EXPECT_EQ(CurrentText(), (TextSettingsType{SmallFont, HorizDir, 2, CenterText, CenterText}));
 }
 
 }  // namespace

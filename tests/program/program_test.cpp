@@ -1,42 +1,50 @@
 // The program's own start and end as a scripted run sees them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "support/run_program.h"
 
 namespace {
 
+// Runs the program, asking for a sound log too, and expects it refused before anything
+// starts: exit code 64, the reason alone on stderr, nothing on stdout, no sound log.
+void ExpectRefusedBeforeStart(const RunFolder& folder, std::vector<std::string> args, const std::string& script,
+                              const std::string& reason) {
+  args.insert(args.end(), {"--sound-log", "s.log"});
+  const ProgramRun run = RunPrallino(folder, args, script);
+  EXPECT_EQ(run.exitCode, 64);
+  EXPECT_EQ(run.err, reason);
+  EXPECT_EQ(run.out, "");
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "s.log")) << "nothing may start";
+}
+
 TEST(Program, ABadOptionEndsBeforeAnythingStarts) {
   RunFolder folder;
-  const ProgramRun run = RunPrallino(folder, {"--headless", "--adapter=herc"}, "");
-  EXPECT_EQ(run.exitCode, 64);
-  EXPECT_EQ(run.err, "prallino: option --adapter: \"herc\" is not ega, vga or cga\n");
-  EXPECT_EQ(run.out, "");
+  ExpectRefusedBeforeStart(folder, {"--headless", "--adapter=herc"}, "",
+                           "prallino: option --adapter: \"herc\" is not ega, vga or cga\n");
 }
 
 TEST(Program, ABadScriptLineNamesTheFileAndLine) {
   RunFolder folder;
-  const ProgramRun run = RunPrallino(folder, {"--headless", "--sound-log", "s.log"}, "wait 10\n\nmouse fly\n");
-  EXPECT_EQ(run.exitCode, 64);
-  EXPECT_EQ(run.err, "prallino: script.txt:3: mouse needs move, down, up or click\n");
-  EXPECT_FALSE(std::filesystem::exists(folder.path() / "s.log")) << "nothing may start";
+  ExpectRefusedBeforeStart(folder, {"--headless"}, "wait 10\n\nmouse fly\n",
+                           "prallino: script.txt:3: mouse needs move, down, up or click\n");
 }
 
 TEST(Program, AMissingScriptIsNamed) {
   RunFolder folder;
-  const ProgramRun run = RunPrallino(folder, {"--headless", "--script", "none.txt"}, "");
-  EXPECT_EQ(run.exitCode, 64);
-  EXPECT_EQ(run.err, "prallino: none.txt: cannot read the script\n");
+  ExpectRefusedBeforeStart(folder, {"--headless", "--script", "none.txt"}, "",
+                           "prallino: none.txt: cannot read the script\n");
 }
 
 // A folder opens like a file but cannot be read: it must not pass for an empty script.
 TEST(Program, AScriptThatCannotBeReadIsNamedAndNothingStarts) {
   RunFolder folder;
   std::filesystem::create_directory(folder.path() / "scripts");
-  const ProgramRun run = RunPrallino(folder, {"--headless", "--script", "scripts", "--sound-log", "s.log"}, "");
-  EXPECT_EQ(run.exitCode, 64);
-  EXPECT_EQ(run.err, "prallino: scripts: cannot read the script\n");
-  EXPECT_EQ(run.out, "");
-  EXPECT_FALSE(std::filesystem::exists(folder.path() / "s.log"));
+  ExpectRefusedBeforeStart(folder, {"--headless", "--script", "scripts"}, "",
+                           "prallino: scripts: cannot read the script\n");
 }
 
 TEST(Program, HelpAndVersionPrintAndEnd) {

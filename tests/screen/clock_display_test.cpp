@@ -7,6 +7,7 @@
 #include "screen/clock_display.h"
 #include "screen/mouse.h"
 #include "screen/settings.h"
+#include "support/graphics_state.h"
 #include "support/pixels.h"
 #include "support/screen_fixture.h"
 
@@ -85,16 +86,8 @@ TEST_F(ClockTest, CountdownIsDrawnInThePanelAndLeavesItsSettings) {
   EXPECT_EQ(CountColour(GridX(14), GridY(11), GridX(22), GridY(14), 5), 0);
   EXPECT_GT(CountColour(GridX(14), GridY(11), GridX(22), GridY(14), 14), 0);
   EXPECT_EQ(getcolor(), 14);
-  FillSettingsType fill;
-  getfillsettings(fill);
-  EXPECT_EQ(fill.pattern, SolidFill);
-  EXPECT_EQ(fill.color, 0);
-  TextSettingsType text;
-  gettextsettings(text);
-  EXPECT_EQ(text.font, TriplexFont);
-  EXPECT_EQ(text.charsize, 2);
-  EXPECT_EQ(text.horiz, LeftText);
-  EXPECT_EQ(text.vert, CenterText);
+  EXPECT_EQ(CurrentFill(), (FillSettingsType{SolidFill, 0}));
+  EXPECT_EQ(CurrentText(), (TextSettingsType{TriplexFont, HorizDir, 2, LeftText, CenterText}));
 }
 
 TEST_F(ClockTest, TimeOfDayIsDrawnInTheTitleBoxAndSettingsComeBack) {
@@ -114,17 +107,10 @@ TEST_F(ClockTest, TimeOfDayIsDrawnInTheTitleBoxAndSettingsComeBack) {
   EXPECT_GT(CountColour(280, 193, 351, 203, 14), 0);
   EXPECT_EQ(CountColour(272, 192, 279, 203, 14), 0);
   EXPECT_EQ(getcolor(), 4);
-  FillSettingsType fill;
-  getfillsettings(fill);
-  EXPECT_EQ(fill.color, 6);
-  ViewPortType view;
-  getviewsettings(view);
-  EXPECT_EQ(view.left, 10);
-  EXPECT_EQ(view.right, 100);
-  TextSettingsType text;
-  gettextsettings(text);
-  EXPECT_EQ(text.horiz, LeftText);  // not re-applied
-  EXPECT_EQ(text.vert, CenterText);
+  EXPECT_EQ(CurrentFill(), (FillSettingsType{SolidFill, 6}));
+  EXPECT_EQ(CurrentViewport(), (ViewPortType{10, 10, 100, 100, true}));
+  // The justification set before (right, top) is not re-applied: the clock's own stays.
+  EXPECT_EQ(CurrentText(), (TextSettingsType{DefaultFont, HorizDir, 1, LeftText, CenterText}));
 }
 
 TEST_F(ClockTest, RestoreBringsBackAllButTheJustification) {
@@ -135,13 +121,7 @@ TEST_F(ClockTest, RestoreBringsBackAllButTheJustification) {
   settextjustify(RightText, BottomText);
   setviewport(5, 6, 300, 200, false);
   SaveGraphSettings();
-  ViewPortType view;
-  getviewsettings(view);
-  EXPECT_EQ(view.left, 0);
-  EXPECT_EQ(view.top, 0);
-  EXPECT_EQ(view.right, 639);
-  EXPECT_EQ(view.bottom, 349);
-  EXPECT_TRUE(view.clip);
+  EXPECT_EQ(CurrentViewport(), (ViewPortType{0, 0, 639, 349, true}));
 
   setcolor(1);
   setfillstyle(SolidFill, 2);
@@ -151,26 +131,10 @@ TEST_F(ClockTest, RestoreBringsBackAllButTheJustification) {
   RestoreGraphSettings();
 
   EXPECT_EQ(getcolor(), 9);
-  FillSettingsType fill;
-  getfillsettings(fill);
-  EXPECT_EQ(fill.pattern, EmptyFill);
-  EXPECT_EQ(fill.color, 13);
-  LineSettingsType line;
-  getlinesettings(line);
-  EXPECT_EQ(line.thickness, ThickWidth);
-  TextSettingsType text;
-  gettextsettings(text);
-  EXPECT_EQ(text.font, SansSerifFont);
-  EXPECT_EQ(text.direction, VertDir);
-  EXPECT_EQ(text.charsize, 4);
-  EXPECT_EQ(text.horiz, LeftText);
-  EXPECT_EQ(text.vert, CenterText);
-  getviewsettings(view);
-  EXPECT_EQ(view.left, 5);
-  EXPECT_EQ(view.top, 6);
-  EXPECT_EQ(view.right, 300);
-  EXPECT_EQ(view.bottom, 200);
-  EXPECT_FALSE(view.clip);
+  EXPECT_EQ(CurrentFill(), (FillSettingsType{EmptyFill, 13}));
+  EXPECT_EQ(CurrentLine(), (LineSettingsType{SolidLn, 0, ThickWidth}));
+  EXPECT_EQ(CurrentText(), (TextSettingsType{SansSerifFont, VertDir, 4, LeftText, CenterText}));
+  EXPECT_EQ(CurrentViewport(), (ViewPortType{5, 6, 300, 200, false}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "screen/mouse.h"
 #include "shell/builtin_graphics.h"
 #include "shell/game_state.h"
+#include "support/graphics_state.h"
 #include "support/halt_code.h"
 #include "support/null_backend.h"
 #include "support/screen_fixture.h"
@@ -36,13 +37,7 @@ TEST(Geometry, StartUpSetsBoundsScalesAndTextState) {
   EXPECT_EQ(Geometry.GridBottom, 60);
   EXPECT_DOUBLE_EQ(Geometry.ScaleX, 639.0 / 80.0);
   EXPECT_DOUBLE_EQ(Geometry.ScaleY, 349.0 / 60.0);
-  TextSettingsType text;
-  gettextsettings(text);
-  EXPECT_EQ(text.font, DefaultFont);
-  EXPECT_EQ(text.direction, HorizDir);
-  EXPECT_EQ(text.charsize, 1);
-  EXPECT_EQ(text.horiz, LeftText);
-  EXPECT_EQ(text.vert, TopText);
+  EXPECT_EQ(CurrentText(), (TextSettingsType{DefaultFont, HorizDir, 1, LeftText, TopText}));
   EXPECT_FALSE(Mouse.MouseDriverInUse);
 }
 

@@ -1,4 +1,5 @@
 #include "support/dialog_fixture.h"
+#include "support/graphics_state.h"
 
 namespace dialogs {
 namespace {
@@ -57,14 +58,8 @@ TEST_F(QuestionTest, BoxLeavesTheSurroundingStateAsItWas) {
   EXPECT_EQ(Mouse.MouseStepX, 1);
   EXPECT_EQ(Mouse.MouseStepY, 1);
   EXPECT_EQ(getcolor(), 4);
-  ViewPortType vp;
-  getviewsettings(vp);
-  EXPECT_EQ(vp.left, 10);
-  EXPECT_EQ(vp.bottom, 100);
-  TextSettingsType text;
-  gettextsettings(text);
-  EXPECT_EQ(text.horiz, LeftText);
-  EXPECT_EQ(text.vert, CenterText);
+  EXPECT_EQ(CurrentViewport(), (ViewPortType{10, 10, 100, 100, true}));
+  EXPECT_EQ(CurrentText(), (TextSettingsType{DefaultFont, HorizDir, 1, LeftText, CenterText}));
 }
 
 TEST_F(QuestionTest, BoxShowsItsTextsWithNeinPreselected) {

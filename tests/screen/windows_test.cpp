@@ -1,5 +1,6 @@
 #include "platform/services/heap.h"
 #include "support/dialog_fixture.h"
+#include "support/graphics_state.h"
 
 namespace dialogs {
 namespace {
@@ -42,28 +43,15 @@ TEST_F(WindowTest, EachSlotDrawsItsFramesAndCloseRestoresEveryPixel) {
     EXPECT_EQ(Pixel(c.x1 - 1, c.y1), before[static_cast<std::size_t>(c.y1 * 640 + c.x1 - 1)]);
     EXPECT_EQ(Pixel(c.x2 + 1, c.y2), before[static_cast<std::size_t>(c.y2 * 640 + c.x2 + 1)]);
 
-    ViewPortType vp;
-    getviewsettings(vp);
-    EXPECT_EQ(vp.left, c.x1 + 2);
-    EXPECT_EQ(vp.top, c.y1 + 2);
-    EXPECT_EQ(vp.right, c.x2 - 2);
-    EXPECT_EQ(vp.bottom, c.y2 - 2);
-    EXPECT_TRUE(vp.clip);
+    EXPECT_EQ(CurrentViewport(), (ViewPortType{c.x1 + 2, c.y1 + 2, c.x2 - 2, c.y2 - 2, true}));
     EXPECT_EQ(static_cast<unsigned>(getcolor()), c.frame);
-    TextSettingsType text;
-    gettextsettings(text);
-    EXPECT_EQ(text.font, DefaultFont);
-    EXPECT_EQ(text.charsize, 1);
+    EXPECT_EQ(CurrentText(), (TextSettingsType{DefaultFont, HorizDir, 1, LeftText, CenterText}));
 
     c.wrapper(false);
     EXPECT_TRUE(Screen() == before);
     EXPECT_EQ(SavedImage[c.slot].block, nullptr);
     EXPECT_EQ(MemAvail(), freeBefore);
-    getviewsettings(vp);
-    EXPECT_EQ(vp.left, 0);
-    EXPECT_EQ(vp.top, 0);
-    EXPECT_EQ(vp.right, 639);
-    EXPECT_EQ(vp.bottom, 349);
+    EXPECT_EQ(CurrentViewport(), (ViewPortType{0, 0, 639, 349, true}));
   }
 }
 

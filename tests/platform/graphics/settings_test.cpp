@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "graphics_fixture.h"
+#include "support/graphics_state.h"
 
 namespace {
 
@@ -17,36 +18,16 @@ struct Settings {
 };
 
 Settings Snapshot() {
-  Settings s{};
-  getviewsettings(s.vp);
-  s.color = getcolor();
-  s.bkcolor = getbkcolor();
-  getfillsettings(s.fill);
-  getlinesettings(s.line);
-  gettextsettings(s.text);
-  s.x = getx();
-  s.y = gety();
-  return s;
+  return {CurrentViewport(), getcolor(), getbkcolor(), CurrentFill(), CurrentLine(), CurrentText(), getx(), gety()};
 }
 
 void ExpectSame(const Settings& a, const Settings& b) {
-  EXPECT_EQ(a.vp.left, b.vp.left);
-  EXPECT_EQ(a.vp.top, b.vp.top);
-  EXPECT_EQ(a.vp.right, b.vp.right);
-  EXPECT_EQ(a.vp.bottom, b.vp.bottom);
-  EXPECT_EQ(a.vp.clip, b.vp.clip);
+  EXPECT_EQ(a.vp, b.vp);
   EXPECT_EQ(a.color, b.color);
   EXPECT_EQ(a.bkcolor, b.bkcolor);
-  EXPECT_EQ(a.fill.pattern, b.fill.pattern);
-  EXPECT_EQ(a.fill.color, b.fill.color);
-  EXPECT_EQ(a.line.linestyle, b.line.linestyle);
-  EXPECT_EQ(a.line.upattern, b.line.upattern);
-  EXPECT_EQ(a.line.thickness, b.line.thickness);
-  EXPECT_EQ(a.text.font, b.text.font);
-  EXPECT_EQ(a.text.direction, b.text.direction);
-  EXPECT_EQ(a.text.charsize, b.text.charsize);
-  EXPECT_EQ(a.text.horiz, b.text.horiz);
-  EXPECT_EQ(a.text.vert, b.text.vert);
+  EXPECT_EQ(a.fill, b.fill);
+  EXPECT_EQ(a.line, b.line);
+  EXPECT_EQ(a.text, b.text);
   EXPECT_EQ(a.x, b.x);
   EXPECT_EQ(a.y, b.y);
 }
@@ -136,15 +117,9 @@ TEST(GraphicsSettings, AcceptedValuesAreReportedBack) {
   settextstyle(SmallFont, VertDir, 10);
   settextjustify(RightText, CenterText);
   EXPECT_EQ(graphresult(), grOk);
-  const Settings s = Snapshot();
-  EXPECT_EQ(s.fill.pattern, EmptyFill);
-  EXPECT_EQ(s.line.linestyle, UserBitLn);
-  EXPECT_EQ(s.line.upattern, 0x1234u);
-  EXPECT_EQ(s.text.font, SmallFont);
-  EXPECT_EQ(s.text.direction, VertDir);
-  EXPECT_EQ(s.text.charsize, 10);
-  EXPECT_EQ(s.text.horiz, RightText);
-  EXPECT_EQ(s.text.vert, CenterText);
+  EXPECT_EQ(CurrentFill(), (FillSettingsType{EmptyFill, 0}));
+  EXPECT_EQ(CurrentLine(), (LineSettingsType{UserBitLn, 0x1234, ThickWidth}));
+  EXPECT_EQ(CurrentText(), (TextSettingsType{SmallFont, VertDir, 10, RightText, CenterText}));
 }
 
 TEST(GraphicsSettings, OnlyPositioningCallsMoveTheCurrentPosition) {
@@ -180,10 +155,7 @@ TEST(GraphicsSettings, OnlyPositioningCallsMoveTheCurrentPosition) {
   cleardevice();
   EXPECT_EQ(getx(), 0);
   EXPECT_EQ(gety(), 0);
-  ViewPortType vp;
-  getviewsettings(vp);  // cleardevice keeps the viewport
-  EXPECT_EQ(vp.left, 10);
-  EXPECT_EQ(vp.bottom, 300);
+  EXPECT_EQ(CurrentViewport(), (ViewPortType{10, 10, 600, 300, true}));  // cleardevice keeps the viewport
 }
 
 TEST(GraphicsSettings, ClearingTheViewportOrTheDevice) {
@@ -208,9 +180,7 @@ TEST(GraphicsSettings, ViewportMayReachBelowTheScreen) {
   OpenScreen(Adapter::CGA);
   setviewport(64, 58, 152, 204, true);
   EXPECT_EQ(graphresult(), grOk);
-  ViewPortType vp;
-  getviewsettings(vp);
-  EXPECT_EQ(vp.bottom, 204);
+  EXPECT_EQ(CurrentViewport(), (ViewPortType{64, 58, 152, 204, true}));
   setfillstyle(SolidFill, 3);
   bar(0, 0, 200, 200);
   EXPECT_EQ(Pixel(64, 58), 3);

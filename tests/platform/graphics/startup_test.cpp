@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics_fixture.h"
+#include "support/graphics_state.h"
 
 namespace {
 
@@ -35,31 +36,12 @@ TEST(GraphicsStartup, AutodetectPicksTheAdaptersHighestModeWithDefaults) {
     EXPECT_EQ(ScreenPixels().size(), static_cast<std::size_t>(c.width * c.height));
     EXPECT_EQ(PixelsOf(0).size(), ScreenPixels().size());
 
-    ViewPortType vp;
-    getviewsettings(vp);
-    EXPECT_EQ(vp.left, 0);
-    EXPECT_EQ(vp.top, 0);
-    EXPECT_EQ(vp.right, c.width - 1);
-    EXPECT_EQ(vp.bottom, c.height - 1);
-    EXPECT_TRUE(vp.clip);
+    EXPECT_EQ(CurrentViewport(), (ViewPortType{0, 0, c.width - 1, c.height - 1, true}));
     EXPECT_EQ(getcolor(), 15);
     EXPECT_EQ(getmaxcolor(), 15);
-    FillSettingsType fill;
-    getfillsettings(fill);
-    EXPECT_EQ(fill.pattern, SolidFill);
-    EXPECT_EQ(fill.color, 15);
-    LineSettingsType line;
-    getlinesettings(line);
-    EXPECT_EQ(line.linestyle, SolidLn);
-    EXPECT_EQ(line.upattern, 0u);
-    EXPECT_EQ(line.thickness, NormWidth);
-    TextSettingsType text;
-    gettextsettings(text);
-    EXPECT_EQ(text.font, DefaultFont);
-    EXPECT_EQ(text.direction, HorizDir);
-    EXPECT_EQ(text.charsize, 1);
-    EXPECT_EQ(text.horiz, LeftText);
-    EXPECT_EQ(text.vert, TopText);
+    EXPECT_EQ(CurrentFill(), (FillSettingsType{SolidFill, 15}));
+    EXPECT_EQ(CurrentLine(), (LineSettingsType{SolidLn, 0, NormWidth}));
+    EXPECT_EQ(CurrentText(), (TextSettingsType{DefaultFont, HorizDir, 1, LeftText, TopText}));
     EXPECT_EQ(getx(), 0);
     EXPECT_EQ(gety(), 0);
   }
@@ -77,10 +59,7 @@ TEST(GraphicsStartup, ReopeningStartsFromACleanScreenAndSettings) {
   ASSERT_EQ(graphresult(), grOk);
   EXPECT_EQ(PixelsOf(0).size(), ScreenPixels().size());
   EXPECT_EQ(getcolor(), 15);
-  ViewPortType vp;
-  getviewsettings(vp);
-  EXPECT_EQ(vp.right, 639);
-  EXPECT_TRUE(vp.clip);
+  EXPECT_EQ(CurrentViewport(), (ViewPortType{0, 0, 639, 349, true}));
   EXPECT_EQ(getx(), 0);
 }
 
