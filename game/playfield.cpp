@@ -79,7 +79,8 @@ void DrawPlayfieldAndPanel() {
   DrawPublisherLogo();
 
   // 10. Pointer (or current position) to the middle of the screen, then one poll.
-  MouseMoveTo(static_cast<std::int16_t>(Geometry.ScreenMaxX / 2), static_cast<std::int16_t>(Geometry.ScreenMaxY / 2));
+  MouseMoveTo(static_cast<std::int16_t>(Geometry.ScreenMaxX / 2),
+              static_cast<std::int16_t>(Geometry.ScreenMaxY / 2));
   MousePoll();
 }
 

@@ -88,7 +88,8 @@ void ChooseBallSpeed() {
       if (Game.SpeedMenuKey == kKeyEscape) Shell.AskAgain = true;
     }
     Idle();
-    if (Game.SpeedMenuKey == 'z' || Game.SpeedMenuKey == 'Z' || Game.SpeedMenuKey == kKeyEnter || Shell.AskAgain) break;
+    if (Game.SpeedMenuKey == 'z' || Game.SpeedMenuKey == 'Z' || Game.SpeedMenuKey == kKeyEnter || Shell.AskAgain)
+      break;
   }
 
   // 8.

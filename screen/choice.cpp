@@ -49,9 +49,11 @@ void DrawChoiceButton(std::uint16_t column, std::uint16_t row, std::uint16_t wid
 
 void DrawChoiceItem(std::uint16_t textColour, std::uint16_t fillColour) {
   if (Choice.ChoiceSet == 2) {
-    if (Choice.SpeedItem >= 1 && Choice.SpeedItem <= 8) DrawButton(kSpeedButtons[Choice.SpeedItem - 1], textColour, fillColour);
+    if (Choice.SpeedItem >= 1 && Choice.SpeedItem <= 8)
+      DrawButton(kSpeedButtons[Choice.SpeedItem - 1], textColour, fillColour);
   } else if (Choice.ChoiceSet == 999) {
-    if (Choice.ChoiceItem >= 1 && Choice.ChoiceItem <= 2) DrawButton(kYesNoButtons[Choice.ChoiceItem - 1], textColour, fillColour);
+    if (Choice.ChoiceItem >= 1 && Choice.ChoiceItem <= 2)
+      DrawButton(kYesNoButtons[Choice.ChoiceItem - 1], textColour, fillColour);
   }
 }
 

@@ -26,6 +26,8 @@ std::uint16_t FixedGridY(std::uint16_t row) {
   return static_cast<std::uint16_t>(std::trunc(static_cast<double>(product) / 60.0));
 }
 
-void SetFullScreenViewport() { setviewport(Geometry.ScreenMinX, Geometry.ScreenMinY, Geometry.ScreenMaxX, Geometry.ScreenMaxY, true); }
+void SetFullScreenViewport() {
+  setviewport(Geometry.ScreenMinX, Geometry.ScreenMinY, Geometry.ScreenMaxX, Geometry.ScreenMaxY, true);
+}
 
 long RoundHalfAway(double v) { return std::lround(v); }

@@ -148,7 +148,8 @@ void MousePoll() {
   MouseRead(Mouse.MouseX, Mouse.MouseY, Mouse.MouseButtons);
 
   // Movement, in this order; each test sees the reference an earlier one left.
-  if (Mouse.MouseLastX + Mouse.MouseStepX < Mouse.MouseX || Mouse.MouseX >= MouseGridX(Word(Game.FieldLeft + 49))) {
+  if (Mouse.MouseLastX + Mouse.MouseStepX < Mouse.MouseX ||
+      Mouse.MouseX >= MouseGridX(Word(Game.FieldLeft + 49))) {
     MovementEvent(kScanRight);
   }
   if (Mouse.MouseLastX - Mouse.MouseStepX > Mouse.MouseX || Mouse.MouseX <= MouseGridX(Word(Game.FieldLeft))) {

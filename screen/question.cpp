@@ -64,8 +64,8 @@ void AskYesNo(std::string prompt, bool& answer) {
       if (UpCase(Choice.LastKey) == 'N') answer = false;
     }
     Idle();
-    if (UpCase(Choice.LastKey) == 'J' || UpCase(Choice.LastKey) == 'N' || Mouse.MouseKey == kKeyEnter || Choice.LastKey == kKeyEnter ||
-        Mouse.MouseKey == kKeyEscape || Choice.LastKey == kKeyEscape) {
+    if (UpCase(Choice.LastKey) == 'J' || UpCase(Choice.LastKey) == 'N' || Mouse.MouseKey == kKeyEnter ||
+        Choice.LastKey == kKeyEnter || Mouse.MouseKey == kKeyEscape || Choice.LastKey == kKeyEscape) {
       break;
     }
   }
