@@ -1,5 +1,7 @@
 // The real backend: a window, the speaker on the audio device, keyboard and mouse
 // from SDL events, and pacing on the monotonic clock.
+#include "platform/sdl/sdl_backend.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -8,8 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-
-#include "platform/sdl/sdl_backend.h"
 
 #include "platform/graphics/graphics.h"
 #include "platform/sdl/key_map.h"
