@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // PRALLINO: reads the platform options, picks a backend, runs the program and
 // returns its exit code.
 #include <cstdio>

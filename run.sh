@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds PRALLINO (installing missing build dependencies) and starts it.
 # Arguments are passed to the game, e.g. ./run.sh --fullscreen
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds PRALLINO with its tests (installing missing build dependencies) and runs them all.
 # With --sanitize, builds in build-sanitize with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail

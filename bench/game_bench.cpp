@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One game tick in play (stars, ball, clock, drawing) and the set-up of a new game.
 #include <benchmark/benchmark.h>
 

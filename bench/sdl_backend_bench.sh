@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Measures the real backend on SDL's offscreen video driver (and dummy audio):
 # CPU use per wall second, achieved ticks per second against the target, frames
 # presented per second and peak memory; once for a game played for SECONDS of real

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ball: placing it on the paddle, stepping it, the wall, floor, star and
 // paddle tests with their points, and drawing the ball.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "game/name_entry.h"
 
 #include "platform/graphics/colours.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The player-name entry: a one-line text field with a blinking cursor in the name window.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The start of a game: ball-speed menu, reset of the game records, playfield,
 // spare-ball markers and paddle.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The paddle: drawing, erasing, moving and clamping it; drawing it sets FallSpeed.
 #pragma once
 

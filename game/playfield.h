@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game screen around the ball: playfield frame, status panel labels,
 // credits, publisher logo and key legend, and the panel's score and spare-ball
 // markers that the ball and the stars update.

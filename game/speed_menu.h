@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ball-speed menu shown at the start of every game.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The falling stars: one star in turn falls every 7th tick, new ones start now
 // and then, a star at the floor costs 300 points.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The help viewer: four pages of text in the help window, paged with PgDn/PgUp.
 #pragma once
 

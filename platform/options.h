@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The platform's command-line options (they only choose the platform).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The flags of the program shell that the game, the screen toolkit and the
 // mouse read and change. The defaults are the start-up state.
 #pragma once

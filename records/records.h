@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The records of a game: playfield geometry, stars, ball, paddle, counters, the
 // values of the ball-speed choice and the player names. Shared by the game, the
 // screen toolkit, the mouse and the high scores, which read and write them

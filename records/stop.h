@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The emergency stop that every dialog reaches on Q.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Entering a result into the high-score table and drawing the list of the ten
 // best. Entries 11 to 20 are the list (entry 11 is rank 1); entries 1 to 10 are
 // the second player's list, kept sorted but never shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The high-score table's order and the list screen: entering a game's result,
 // the date text of a new entry, and the list of the ten best in the ScoreWindow.
 #pragma once

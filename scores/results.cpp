@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The high-score file: one block of 10340 bytes, read once per run and written
 // after every game. File errors never end the program; they lead to an error
 // screen in the ScoreWindow.

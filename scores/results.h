@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The high-score file PRALLINO.RES: the table of 20 entries of 517 bytes, kept
 // in memory exactly as it is stored and read and written as one 10340-byte block.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Choice buttons: the ball-speed list and the yes/no buttons drawn inside an
 // open window, and one step of arrow-key handling on the yes/no highlight.
 #pragma once

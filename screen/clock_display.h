@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The clock display: time of day before the first game, the countdown of
 // TimeLeft in the status panel during games.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The screen's grid: what graphics start-up found, the full-screen bounds, the
 // measured and the fixed grid-to-pixel conversions.
 #pragma once

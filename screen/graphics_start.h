@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Graphics start-up: opens the graphics screen and sets up the grid.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse interface: driver functions 0 (reset and status), 2 (hide cursor),
 // 3 (position and buttons) and 4 (set position), the pointer's clamping to the
 // paddle's range and the translation of moves and buttons into key codes.

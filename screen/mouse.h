@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse: the driver service turned into a pointer inside the playfield and
 // key codes of the keyboard's vocabulary (moves as arrow scan codes, left
 // button 13, right 73, middle 81). Without a driver in use the graphics current

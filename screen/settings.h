@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Keeps one set of graphics settings around a dialog: colour, fill, line and
 // text style and viewport (the text justification is recorded, not re-applied).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "screen/text.h"
 
 std::uint8_t UpCase(std::uint8_t c) {

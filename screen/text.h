@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Small text helpers shared by the dialogs, the game loop and the displays.
 #pragma once
 

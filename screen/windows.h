@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pop-up windows with saved background: five fixed slots, each with its own
 // rectangle and colours. Opening saves the covered pixels on the heap and draws
 // the framed window; closing puts the pixels back and frees the block.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The graphics drivers and stroked fonts built into the program.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The emergency stop's part of the high scores: the game in progress is
 // entered and the table saved, each only where that is safe.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The exit procedure and the out-of-memory handler.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main control loop: start-up, attract loop, game loop, the questions
 // between games and the normal end.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The trace of a scripted run: one JSON object of the game records per pass
 // of the game loop, and the same object for a dump.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Fails when a source file includes a header of a layer above its own, or of a
 # room beside it. Run by the build: cmake -DSOURCE_DIR=... -DSTAMP=... -P check_layers.cmake
 #

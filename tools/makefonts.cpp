@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Build-time font generator.
 //
 //   makefonts <consolefonts dir> <hershey dir> <output .cpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The 16 palette numbers, on the graphics screen and in text mode alike.
 #pragma once
 

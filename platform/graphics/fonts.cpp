@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built-in font and driver images and the layout of stroked text.
 #include "platform/graphics/fonts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built-in fonts and driver images, generated at build time from Debian's
 // console and Hershey font packages (see tools/makefonts.cpp).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Layout of the font tables that tools/makefonts generates into font_data.cpp,
 // shared by the generator and by platform/fonts.cpp.
 #pragma once

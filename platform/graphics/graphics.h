@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Our graphics library: the BGI-style operations the game calls, on an indexed
 // 16-colour framebuffer in memory. Pure C++; a backend shows the framebuffer.
 #pragma once

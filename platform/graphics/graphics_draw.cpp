@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The drawing primitives: pixels, lines, rectangles, bars, filled polygons,
 // circles and pie slices, all in viewport coordinates.
 #include <algorithm>

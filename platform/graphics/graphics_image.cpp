@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Saved screen rectangles. An image is the width - 1 and the height - 1 as
 // 16-bit little-endian numbers, then for each row four bit planes of
 // (width + 7) / 8 bytes (plane 0 holds bit 0 of each palette number, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Inside the graphics library: its one state record and the pixel helpers that
 // the drawing, text and image files share. Not for use outside graphics_*.cpp.
 #pragma once

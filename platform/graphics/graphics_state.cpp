@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The graphics library's state: registration, opening and closing the screen,
 // error codes, the drawing settings, the viewport and the current position.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text output: the 8x8 bitmap font scaled by the character size, and the
 // stroked fonts drawn as lines, placed by the justification.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writes an indexed screen as a PNG in the 16-colour palette.
 #pragma once
 

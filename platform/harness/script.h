@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Scripted runs: keyboard and mouse input from a file, shots and dumps.
 #pragma once
 

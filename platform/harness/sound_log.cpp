@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/harness/sound_log.h"
 
 #include <cstdio>

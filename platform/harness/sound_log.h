@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sound log: one line per speaker call, "MS on HZ" or "MS off".
 #pragma once
 

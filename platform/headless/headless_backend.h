@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headless machine: no window and no audio; a virtual clock that moves only
 // while the program waits, so that a run is a pure function of its input.
 #pragma once

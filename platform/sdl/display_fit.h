@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the screen goes in the window: a 4:3 picture, as large as fits, centred
 // with black bars. Pure arithmetic, shared by drawing and mouse scaling.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Translation of host keyboard events into the key codes of the keyboard buffer.
 // Pure functions: no display is needed, so they can be tested on their own.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The monotonic clock the real backend keeps time by, and sleeping on it.
 #pragma once
 

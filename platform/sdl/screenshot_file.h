@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Screenshot files: prallino-NNNN.png with the first free number, never overwriting.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker on an SDL audio device: the synthesizer runs in the audio callback,
 // tone changes are stamped with the time they were asked for.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real backend: a window, the speaker on the audio device, keyboard and mouse
 // from SDL events, and pacing on the monotonic clock.
 #include "platform/sdl/sdl_backend.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window backend (SDL2): window, audio, keyboard and mouse of the host.
 #pragma once
 

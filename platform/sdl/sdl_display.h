@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window that shows the graphics screen: 4:3, scaled to fit with black bars,
 // sharp (whole-pixel enlargement, then one smoothing pass down to the final size).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker's sound: one square-wave voice rendered into 16-bit samples.
 // Pure C++ (no audio device), so its output can be checked sample by sample.
 #pragma once

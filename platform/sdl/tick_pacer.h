@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game loop's tick slots: tick n is due at start + n / rate, without drift.
 // A caller that falls far behind starts a new series instead of catching up in a burst.
 // Pure arithmetic on millisecond times, so it can be tested without a clock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one seam to the world outside the process: input events in; frames,
 // tones and text out; the clock. The services and the graphics library call
 // the active backend; nothing above platform/ sees it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The clock: the backend's milliseconds since the run started, laid on the
 // wall-clock time at which the run started.
 #include "platform/services/clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Time services: delay, time of day, date. The clock is the backend's (real or
 // virtual); the wall clock is the run's start time plus the run's milliseconds.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Code page 437: the character each code shows, and its text in UTF-8 both
 // ways. Header-only, so that the font tool can build on the same table.
 #pragma once

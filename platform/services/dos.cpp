@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // File search with DOS date stamps, and the DOS break and verify settings.
 #include "platform/services/dos.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // DOS-like services: file search with packed date stamps, break and verify settings.
 #pragma once
 

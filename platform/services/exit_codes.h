@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's exit codes, and the run-time error numbers a failed check halts with.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The exit-procedure chain: each procedure is taken off the chain before it
 // runs, and may put its predecessor back, so the chain unwinds one link at a time.
 #include "platform/services/halt.h"

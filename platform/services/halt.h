@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Halt with an exit code, through the exit-procedure chain. Halt throws a
 // ProgramHalt that main turns into the exit status, so tests can observe it.
 #pragma once

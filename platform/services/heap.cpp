@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The heap: a simulated address range [0, size) with a top, holes below the top
 // from blocks given back out of order, and one malloc'd piece of real memory per block.
 #include "platform/services/heap.h"

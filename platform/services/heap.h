@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The heap that windows take their saved screen areas from, with mark and release.
 // A simulated heap of a fixed size (blocks in 8-byte units, addresses as offsets
 // from its bottom) with real memory behind every block.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Looks at the input: every key test, key read, mouse read and time-of-day read
 // comes through here, so that the backend takes in its events and a scripted
 // run plays its due lines. Also the requests that arrive from outside the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keyboard's codes. An ordinary key puts one code into the keyboard buffer;
 // an extended key puts 0 and then its PC scan code. Code that reads a key as one
 // byte sees an extended key as its scan code alone, which some ordinary keys

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keyboard buffer: a ring of key bytes, filled by the backend and the script.
 #include "platform/services/keyboard.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The BIOS-like keyboard buffer: ordinary keys are their CP437 code, extended
 // keys are 0 followed by the PC scan code. A pending Ctrl-Break (services/input.h)
 // counts as a waiting key, as the break entry in the PC's own buffer does.

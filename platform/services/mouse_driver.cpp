@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse driver: a pointer in screen pixels, the physical buttons, and the
 // scripted clicks, each pressed until the poll after the one that saw it down.
 #include "platform/services/mouse_driver.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse driver service (functions 0, 2, 3, 4 of the standard driver).
 // The driver keeps a pointer in screen pixels, moved by the host mouse or a script,
 // and held inside the screen (640 x 480 while the graphics screen is closed).

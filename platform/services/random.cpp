@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The random generator of the run-time library.
 #include "platform/services/random.h"
 

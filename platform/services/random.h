@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The random generator: 32-bit linear congruential, state * 134775813 + 1.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Run-time checks: an index or value outside its declared bounds ends the
 // program with error 201, as the checked original did.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker: every request goes to the listener as asked; the backend only
 // hears the tones a PC speaker can make.
 #include "platform/services/speaker.h"

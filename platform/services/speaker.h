@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC speaker: one square-wave voice. Every call is reported to the listener.
 #pragma once
 

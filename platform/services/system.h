@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The run-time library's own variables: the exit chain and the random seed.
 // The defaults are the start-up state; ResetPlatform puts them back.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text-mode output. Bytes 128..255 are code page 437 and leave as UTF-8; the
 // colours become ANSI codes only on a terminal.
 #include "platform/services/text_output.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text-mode output: CP437 text at the cursor; UTF-8 on standard output,
 // colours through ANSI codes only when it is a terminal.
 #pragma once

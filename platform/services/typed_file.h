@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Typed files with fixed-size records. A failure never stops the program: it
 // leaves an I/O result that the caller reads (and so clears) with IOResult.
 // While a result waits unread, every operation but Close does nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ball: step timing, walls, floor, stars, paddle zones and the points.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Shared start-up for the game tests: a clean EGA screen and clean records, the
 // stars and the ball put where a test wants them, and the screen's pixels.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A new game: the ball-speed menu, the reset of the records and the fresh screen.
 #include <gtest/gtest.h>
 

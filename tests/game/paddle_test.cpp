@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The paddle: drawing, moving, the movement area and the stars' fall speed.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The title screen and the static game screen, at the pixels they must cover.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The falling stars: schedule, start conditions, fall and the floor penalty.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program as a deterministic machine: on a fixed clock, the same script gives
 // the same run, down to every byte it writes. Anything that leaks in from outside
 // (the host's time, uninitialised memory, addresses, the order of a hash) shows here.

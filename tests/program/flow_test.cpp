@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // End-to-end runs of the program through scripts: the whole flow as a player meets it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // End-to-end: the keys of the attract loop and of both states of the game loop,
 // read from dumps the scripts take along the way.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's own start and end as a scripted run sees them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Entering results into the table, the date text, the once-per-game rule and
 // the list screen.
 #include "platform/options.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The high-score file: its byte layout, loading good, bad and missing files,
 // saving, and the save errors that must leave the stored results alone.
 #include "scores_fixture.h"

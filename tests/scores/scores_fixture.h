@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Common start for the high-score tests: an EGA screen, every record at its
 // start-up state, the current directory a fresh temporary folder, and helpers
 // for files, table bytes, keys, halts and pixels of the score window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The clock display and the graphics settings kept around dialogs.
 #include <gtest/gtest.h>
 

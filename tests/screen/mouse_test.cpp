@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse interface against the headless driver: grid conversion, clamping,
 // movement and button key codes, the held-button wait and the no-driver paths.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/services/heap.h"
 #include "support/dialog_fixture.h"
 #include "support/graphics_state.h"

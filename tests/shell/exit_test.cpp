@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ends of the program: the text screens by exit code, the emergency stop's
 // save rules and the out-of-memory path.
 #include <gtest/gtest.h>

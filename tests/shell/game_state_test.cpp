@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game-wide reset: after a played game every record is back where the
 // program starts, and the same input then plays the same game again.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The trace lines and the dump of the game records.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Numbers stored in bytes (a std::string or a vector of bytes), most or least
 // significant byte first: PNG chunks, the high-score file, raw audio.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Common start for the dialog tests: an EGA screen covered with a pattern, every
 // dialog record at its start-up state, and helpers for keys and halts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Files for the tests: whole-file reads, lines of a text, and a temporary folder
 // that is gone again when the test ends.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The graphics settings as values: the current fill, line, text and viewport settings
 // read in one call each, compared whole and printed field by field when a check fails.
 #pragma once

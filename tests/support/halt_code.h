@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The exit code a piece of the program halts with.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading the program's dumps and trace lines: the members of a JSON object in
 // their order, each with the text of its value.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A machine for the tests that does nothing: no display, no time passing, no
 // sound. Tests derive from it what they want to see or change.
 #pragma once

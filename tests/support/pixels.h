@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The graphics screen as the tests look at it: one pixel, or how many of a colour
 // lie in a rectangle (absolute screen positions).
 #pragma once

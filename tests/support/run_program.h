@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs the built program in a fresh temporary folder with a script, for the
 // end-to-end tests. PRALLINO_BIN names the program, PRALLINO_SOURCE the source
 // tree with the scenario scripts below tests/ (both set by ctest).

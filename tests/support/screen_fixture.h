@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Test start-up: the whole platform headless, every game record at its start-up
 // state, the built-in graphics registered and the graphics screen open on the
 // given adapter.

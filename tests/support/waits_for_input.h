@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs a piece of the program with an empty script, to see whether it stops
 // to wait for the player.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The 8x8 bitmap font taken from the console fonts.
 #include <gtest/gtest.h>
 

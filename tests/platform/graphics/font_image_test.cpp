@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Font and driver images: the built-in ones validate, damaged or foreign ones
 // are refused.
 #include <gtest/gtest.h>

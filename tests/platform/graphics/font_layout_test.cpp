@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The stroked texts of the title screen and the status panel, drawn on a
 // 640x350 screen, stay inside the areas that frame them or that the program
 // clears before redrawing them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Stroked glyph metrics and the composed German letters.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Start-up for the graphics tests: the platform reset with a backend that
 // records its display calls, the built-in images registered on request.
 #pragma once

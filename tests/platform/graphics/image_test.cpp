@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Saving screen rectangles with getimage and putting them back with putimage.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Exact pixels of the drawing primitives and their clipping.
 #include <gtest/gtest.h>
 

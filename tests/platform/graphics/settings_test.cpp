@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Settings that reject out-of-range values, the viewport and the current position.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Opening and closing the screen, registration, error codes and messages.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Places stroked text the way the graphics library does (the box of
 // StrokeTextWidth x StrokeTextHeight justified at the anchor) and measures the
 // strokes on screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text: the 8x8 font's rendering and justification, stroked text as lines.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The platform reset headless for the harness tests, with a scratch folder for files.
 #pragma once
 

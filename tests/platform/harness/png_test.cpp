@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // PNG shots: decoded here by hand, down to the stored deflate blocks.
 #include <gtest/gtest.h>
 

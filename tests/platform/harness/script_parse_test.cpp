@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading scripts: key names, typed text, every command and the error messages.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Running scripts: when lines are due, what they do, and when the run ends.
 #include <string>
 #include <vector>

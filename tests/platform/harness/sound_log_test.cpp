@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sound log: one flushed line per speaker call.
 #include <gtest/gtest.h>
 

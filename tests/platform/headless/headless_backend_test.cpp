@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The headless machine behind the backend seam: its clock.
 #include <gtest/gtest.h>
 

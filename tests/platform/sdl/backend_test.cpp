@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real backend in this process, on SDL's offscreen video driver and dummy
 // audio: host events in, key codes, mouse motion and requests out; real-time pacing.
 #include <gtest/gtest.h>

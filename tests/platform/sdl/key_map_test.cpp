@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Host key events as the keyboard buffer sees them.
 #include <gtest/gtest.h>
 

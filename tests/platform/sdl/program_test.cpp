@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built program with its real backend: offscreen video, dummy audio.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Screenshot names: the first free number, never an existing file.
 #include <gtest/gtest.h>
 

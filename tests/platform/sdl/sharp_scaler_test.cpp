@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Enlarging the screen on the processor: whole multiples stay pixel copies, other
 // sizes blend only neighbouring pixels, and updating a few rows gives the same
 // picture as scaling everything again.

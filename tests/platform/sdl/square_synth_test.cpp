@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The speaker's square wave, rendered without a device.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tick slots of the game loop on a clock the test moves.
 #include <gtest/gtest.h>
 

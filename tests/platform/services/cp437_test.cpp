@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Code page 437: what the codes show and mean, and reading and writing UTF-8.
 #include "platform/services/cp437.h"
 

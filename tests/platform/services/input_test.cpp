@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Quit and break requests from the host (a closed window, Ctrl-Break, signals) as
 // the next look at the input takes them.
 #include <gtest/gtest.h>

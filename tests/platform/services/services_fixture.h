@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Start-up for the service tests: the platform headless at a fixed clock, a
 // backend that records the speaker, and temporary folders.
 #pragma once
