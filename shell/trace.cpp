@@ -1,14 +1,77 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "shell/trace.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/services/clock.h"
 #include "records/flags.h"
 #include "records/records.h"
+
+// The shortest text that reads back to the same double, in the plain form that
+// std::to_chars gives (fixed or scientific, whichever is shorter, fixed on a
+// tie), written by hand because not every C++ library has to_chars for double.
+// JSON has no NaN or infinity.
+void AppendReal(std::string& out, double v) {
+  if (!std::isfinite(v)) {
+    out += "null";
+    return;
+  }
+  if (std::signbit(v)) out += '-';
+  v = std::fabs(v);
+  if (v == 0.0) {
+    out += '0';
+    return;
+  }
+  // The fewest significant digits that read back exactly: "d.ddde+X".
+  char sci[40];
+  for (int precision = 0; precision < 17; ++precision) {
+    std::snprintf(sci, sizeof sci, "%.*e", precision, v);
+    if (std::strtod(sci, nullptr) == v) break;
+  }
+  std::string digits;
+  const char* p = sci;
+  for (; *p != 'e'; ++p) {
+    if (*p != '.') digits += *p;
+  }
+  const int exponent = std::atoi(p + 1);
+  const int n = static_cast<int>(digits.size());
+  const int absExponent = exponent < 0 ? -exponent : exponent;
+  const int sciLength = n + (n > 1 ? 1 : 0) + 2 + (absExponent >= 100 ? 3 : 2);
+  int fixedLength;
+  if (exponent >= 0) {
+    fixedLength = n <= exponent + 1 ? exponent + 1 : n + 1;
+  } else {
+    fixedLength = 1 - exponent + n;  // "0." and -exponent-1 zeros before the digits
+  }
+  if (fixedLength > sciLength) {
+    out += digits[0];
+    if (n > 1) {
+      out += '.';
+      out.append(digits, 1);
+    }
+    out += exponent < 0 ? "e-" : "e+";
+    if (absExponent < 10) out += '0';
+    out += std::to_string(absExponent);
+  } else if (exponent >= 0) {
+    if (n <= exponent + 1) {
+      // A whole number prints all its digits exactly, as to_chars does beyond 2^53.
+      char whole[320];
+      std::snprintf(whole, sizeof whole, "%.0f", v);
+      out += whole;
+    } else {
+      out.append(digits, 0, static_cast<std::size_t>(exponent + 1));
+      out += '.';
+      out.append(digits, static_cast<std::size_t>(exponent + 1));
+    }
+  } else {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-exponent - 1), '0');
+    out += digits;
+  }
+}
 
 namespace {
 // The trace file and the pass being traced.
@@ -18,17 +81,6 @@ struct TraceState {
   bool waitingAtStart = false;
 };
 TraceState Trace;
-
-// Shortest text that reads back to the same double; JSON has no NaN or infinity.
-void AppendReal(std::string& out, double v) {
-  if (!std::isfinite(v)) {
-    out += "null";
-    return;
-  }
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-  out.append(buffer, result.ptr);
-}
 
 class JsonObject {
  public:

@@ -14,6 +14,8 @@ void WriteTraceLine();
 // The game records as one JSON object (the members of a trace line): ms and the
 // other reals in their shortest exact form (whole milliseconds print without a fraction).
 std::string GameRecordsJson();
+// Appends the shortest text that reads back to v (std::to_chars's plain form); "null" if not finite.
+void AppendReal(std::string& out, double v);
 // Flushes and closes the trace file.
 void CloseTrace();
 // Closes the file and puts the pass counter back to 0.

@@ -2,7 +2,10 @@
 // The trace lines and the dump of the game records.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -126,3 +129,27 @@ TEST_F(TraceTest, ResetStartsCountingAgainAndNoFileMeansNoLines) {
 }
 
 }  // namespace
+
+// The hand-written form must be exactly what std::to_chars gives, over the
+// game's own values and doubles of every magnitude.
+TEST(TraceReals, MatchTheLibrarysShortestForm) {
+  std::vector<double> values = {0.0,   -0.0,   1.0,    -3.6,   0.42,  0.1 + 0.2, 1e20,  1e21,
+                                1e-5,  1e-4,   123456789012345678.0,  5e-324,   1.7976931348623157e308,
+                                65.0 + 1.16 * 3, 58 / 50.0 / 7.0,     100.0,    1e15,  1234.5e-10};
+  std::uint64_t state = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    double v;
+    const std::uint64_t bits = state;
+    std::memcpy(&v, &bits, sizeof v);
+    if (std::isfinite(v)) values.push_back(v);
+    values.push_back(static_cast<double>(static_cast<std::int64_t>(state >> 40)) / 1024.0);
+  }
+  for (double v : values) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    std::string ours;
+    AppendReal(ours, v);
+    ASSERT_EQ(ours, std::string(buffer, result.ptr)) << v;
+  }
+}
