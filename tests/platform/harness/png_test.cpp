@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// PNG shots: decoded here by hand, down to the stored deflate blocks.
+// PNG shots: chunks and checksums read here by hand, the picture data through zlib.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -50,49 +51,25 @@ std::vector<Chunk> Chunks(const Bytes& png) {
   return chunks;
 }
 
-// Unpacks a zlib stream made of stored blocks; fails the test on anything else.
-Bytes InflateStored(const Bytes& z) {
-  Bytes out;
-  EXPECT_GE(z.size(), 6u);
-  if (z.size() < 6) return out;
-  EXPECT_EQ(z[0] & 0x0F, 8) << "deflate";
-  EXPECT_EQ((z[0] * 256 + z[1]) % 31, 0) << "header check";
-  std::size_t at = 2;
-  bool last = false;
-  while (!last && at + 5 <= z.size()) {
-    last = (z[at] & 1) != 0;
-    EXPECT_EQ((z[at] >> 1) & 3, 0) << "stored block";
-    const unsigned len = LittleEndian16(z, at + 1);
-    const unsigned nlen = LittleEndian16(z, at + 3);
-    EXPECT_EQ(len ^ 0xFFFFu, nlen);
-    at += 5;
-    if (at + len > z.size()) {
-      ADD_FAILURE() << "block runs past the stream";
-      return out;
-    }
-    out.insert(out.end(), z.begin() + static_cast<std::ptrdiff_t>(at), z.begin() + static_cast<std::ptrdiff_t>(at + len));
-    at += len;
-  }
-  EXPECT_TRUE(last);
-  EXPECT_EQ(at + 4, z.size());
-  std::uint32_t a = 1, b = 0;
-  for (std::uint8_t byte : out) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
-  }
-  EXPECT_EQ(BigEndian32(z, at), (b << 16) | a) << "Adler-32";
+// Unpacks the zlib stream with zlib itself; expected is the size it must give.
+Bytes Inflate(const Bytes& z, std::size_t expected) {
+  Bytes out(expected + 1);  // one byte more: a stream that is too long shows
+  uLongf size = static_cast<uLongf>(out.size());
+  EXPECT_EQ(uncompress(out.data(), &size, z.data(), static_cast<uLong>(z.size())), Z_OK);
+  out.resize(size);
   return out;
 }
 
-void ExpectRoundTrip(int width, int height) {
-  Bytes pixels(static_cast<std::size_t>(width * height));
-  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>((i * 7 + i / 13) % 16);
+// Encodes the pixels, checks every part of the file and decodes them again; gives the file.
+Bytes ExpectRoundTrip(int width, int height, const Bytes& pixels) {
   const Bytes png = EncodePng(width, height, pixels);
 
-  ASSERT_GE(png.size(), 8u);
+  EXPECT_GE(png.size(), 8u);
+  if (png.size() < 8) return png;
   EXPECT_EQ(Bytes(png.begin(), png.begin() + 8), (Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}));
   const std::vector<Chunk> chunks = Chunks(png);
-  ASSERT_EQ(chunks.size(), 4u);
+  EXPECT_EQ(chunks.size(), 4u);
+  if (chunks.size() != 4) return png;
   EXPECT_EQ(chunks[0].type, "IHDR");
   EXPECT_EQ(chunks[1].type, "PLTE");
   EXPECT_EQ(chunks[2].type, "IDAT");
@@ -100,21 +77,22 @@ void ExpectRoundTrip(int width, int height) {
   for (const Chunk& chunk : chunks) EXPECT_TRUE(chunk.crcOk) << chunk.type;
 
   const Bytes& ihdr = chunks[0].data;
-  ASSERT_EQ(ihdr.size(), 13u);
+  EXPECT_EQ(ihdr.size(), 13u);
+  if (ihdr.size() != 13 || chunks[1].data.size() != 48) return png;
   EXPECT_EQ(BigEndian32(ihdr, 0), static_cast<std::uint32_t>(width));
   EXPECT_EQ(BigEndian32(ihdr, 4), static_cast<std::uint32_t>(height));
   EXPECT_EQ(Bytes(ihdr.begin() + 8, ihdr.end()), (Bytes{8, 3, 0, 0, 0}));  // 8-bit palette, no interlace
 
-  ASSERT_EQ(chunks[1].data.size(), 48u);
   for (int i = 0; i < 16; ++i) {
     const std::uint32_t rgb = (std::uint32_t{chunks[1].data[3 * i]} << 16) |
                               (std::uint32_t{chunks[1].data[3 * i + 1]} << 8) | chunks[1].data[3 * i + 2];
     EXPECT_EQ(rgb, kPalette[i]) << "colour " << i;
   }
 
-  const Bytes raw = InflateStored(chunks[2].data);
   const auto stride = static_cast<std::size_t>(width) + 1;
-  ASSERT_EQ(raw.size(), stride * static_cast<std::size_t>(height));
+  const Bytes raw = Inflate(chunks[2].data, stride * static_cast<std::size_t>(height));
+  EXPECT_EQ(raw.size(), stride * static_cast<std::size_t>(height));
+  if (raw.size() != stride * static_cast<std::size_t>(height)) return png;
   Bytes decoded;
   for (int y = 0; y < height; ++y) {
     EXPECT_EQ(raw[static_cast<std::size_t>(y) * stride], 0) << "filter of row " << y;
@@ -122,11 +100,29 @@ void ExpectRoundTrip(int width, int height) {
                    raw.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(y) + 1) * stride));
   }
   EXPECT_EQ(decoded, pixels);
+  return png;
 }
 
-TEST(Png, ASmallImageDecodesToItsPixels) { ExpectRoundTrip(3, 2); }
+// Every colour in a pattern that does not repeat along a row.
+Bytes Pattern(int width, int height) {
+  Bytes pixels(static_cast<std::size_t>(width * height));
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>((i * 7 + i / 13) % 16);
+  return pixels;
+}
 
-TEST(Png, AScreenNeedsSeveralStoredBlocks) { ExpectRoundTrip(640, 350); }
+TEST(Png, ImagesDecodeToTheirPixels) {
+  ExpectRoundTrip(3, 2, Pattern(3, 2));
+  ExpectRoundTrip(640, 350, Pattern(640, 350));
+  ExpectRoundTrip(1, 1, {15});
+}
+
+TEST(Png, AScreenOfAFewColoursIsCompressedSmall) {
+  // Grey with a bar across: what the game's screens are mostly made of.
+  Bytes pixels(640u * 480u, 8);
+  for (std::size_t i = 640u * 400u; i < 640u * 440u; ++i) pixels[i] = 1;
+  const Bytes png = ExpectRoundTrip(640, 480, pixels);
+  EXPECT_LT(png.size(), 2000u);
+}
 
 TEST(Png, ThePaletteIsTheDesignOne) {
   const std::uint32_t expected[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
