@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/data_folder.h"
 #include "platform/harness/script.h"
 #include "platform/harness/sound_log.h"
 #include "platform/headless/headless_backend.h"
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
   std::string error;
   const std::optional<PlatformOptions> parsed = ParseOptions(args, error);
   if (!parsed) return Fail(kExitUsage, error);
-  const PlatformOptions& options = *parsed;
+  PlatformOptions options = *parsed;
 
   if (options.help) {
     std::cout << OptionsHelpText();
@@ -65,6 +66,9 @@ int main(int argc, char** argv) {
     std::cout << "PRALLINO " << PRALLINO_VERSION << "\n";
     return kExitNormal;
   }
+
+  // The data folder becomes the current directory before any file is read or written.
+  if (options.xdg && !EnterDataFolder(options, error)) return Fail(kExitUsage, error);
 
   // The whole script is read and checked before anything starts.
   std::vector<ScriptLine> scriptLines;

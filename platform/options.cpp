@@ -46,7 +46,7 @@ constexpr OptionSpec kOptions[] = {
     {"--adapter", Arg::Value},        {"--shots", Arg::Value},      {"--trace", Arg::Value},
     {"--sound-log", Arg::Value},      {"--heap-limit", Arg::Value}, {"--no-mouse", Arg::None},
     {"--ticks-per-second", Arg::Value}, {"--fullscreen", Arg::None}, {"--help", Arg::None},
-    {"--version", Arg::None},
+    {"--version", Arg::None},         {"--xdg", Arg::None},
 };
 
 // Stores one option's value; false with error set when the value is malformed.
@@ -70,6 +70,8 @@ bool Apply(std::string_view name, const std::string& value, PlatformOptions& opt
     options.help = true;
   } else if (name == "--version") {
     options.version = true;
+  } else if (name == "--xdg") {
+    options.xdg = true;
   } else if (name == "--script") {
     return needFile(options.script);
   } else if (name == "--trace") {
@@ -172,6 +174,8 @@ std::string OptionsHelpText() {
          "  --shots DIR                folder for the script's shot and dump files (default: .)\n"
          "  --trace FILE               one JSON line of the game records per pass of the game loop\n"
          "  --sound-log FILE           one line per speaker call\n"
+         "  --xdg                      keep the high scores and screenshots in $XDG_DATA_HOME/prallino\n"
+         "                             (default ~/.local/share/prallino), not in the current folder\n"
          "  --help                     print this text and exit\n"
          "  --version                  print the version and exit\n"
          "An option's value may also follow an equals sign: --adapter=ega.\n"

@@ -22,6 +22,7 @@ struct PlatformOptions {
   bool fullscreen = false;
   bool help = false;
   bool version = false;
+  bool xdg = false;         // the data folder as the current directory
 };
 
 // Parses the arguments after the program name; on failure returns nullopt and

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
 #include "support/run_program.h"
 
 namespace {
@@ -13,9 +14,9 @@ namespace {
 // Runs the program, asking for a sound log too, and expects it refused before anything
 // starts: exit code 64, the reason alone on stderr, nothing on stdout, no sound log.
 void ExpectRefusedBeforeStart(const RunFolder& folder, std::vector<std::string> args, const std::string& script,
-                              const std::string& reason) {
+                              const std::string& reason, const std::vector<std::string>& env = {}) {
   args.insert(args.end(), {"--sound-log", "s.log"});
-  const ProgramRun run = RunPrallino(folder, args, script);
+  const ProgramRun run = RunPrallino(folder, args, script, env);
   EXPECT_EQ(run.exitCode, 64);
   EXPECT_EQ(run.err, reason);
   EXPECT_EQ(run.out, "");
@@ -46,6 +47,48 @@ TEST(Program, AScriptThatCannotBeReadIsNamedAndNothingStarts) {
   std::filesystem::create_directory(folder.path() / "scripts");
   ExpectRefusedBeforeStart(folder, {"--headless", "--script", "scripts"}, "",
                            "prallino: scripts: cannot read the script\n");
+}
+
+// The start of a game, a shot and Q: the emergency stop saves the result.
+const char kGameAndStop[] =
+    "wait 200\nkey SPACE\nwait 50\nkey RET\nwait 50\nkey RET\nwait 50\ntype Hans\nkey RET\nwait 50\n"
+    "key SPACE\nwait 50\nkey SPACE\nwait 50\nkey RET\nwait 100\nshot field.png\nkey Q\n";
+
+TEST(Program, WithXdgTheFilesGoIntoTheDataFolderAndTheOptionsNameFilesOfTheStart) {
+  const RunFolder folder;
+  const struct {
+    std::vector<std::string> env;
+    std::filesystem::path data;
+  } cases[] = {
+      {{"XDG_DATA_HOME=" + folder.File("data")}, folder.path() / "data/prallino"},
+      {{"XDG_DATA_HOME=", "HOME=" + folder.File("home")}, folder.path() / "home/.local/share/prallino"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = RunPrallino(folder, {"--headless", "--xdg", "--trace", "t.jsonl"}, kGameAndStop, c.env);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_EQ(ReadFile(c.data / "PRALLINO.RES").size(), 10340u) << c.data;
+    EXPECT_TRUE(std::filesystem::exists(c.data / "field.png")) << c.data;
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "PRALLINO.RES"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "field.png"));
+    EXPECT_FALSE(folder.Read("t.jsonl").empty()) << "the trace stays where it was named";
+    std::filesystem::remove(folder.path() / "t.jsonl");
+  }
+  // Without the option, the current directory as always.
+  const ProgramRun plain = RunPrallino(folder, {"--headless"}, kGameAndStop);
+  EXPECT_EQ(plain.exitCode, 2) << plain.err;
+  EXPECT_EQ(folder.Read("PRALLINO.RES").size(), 10340u);
+}
+
+TEST(Program, WithXdgAFolderThatCannotBeUsedEndsBeforeAnythingStarts) {
+  RunFolder folder;
+  folder.Write("file", "");
+  ExpectRefusedBeforeStart(folder, {"--headless", "--xdg"}, "wait 10\n",
+                           "prallino: option --xdg: cannot use the folder " + folder.File("file") +
+                               "/prallino: Not a directory\n",
+                           {"XDG_DATA_HOME=" + folder.File("file")});
+  ExpectRefusedBeforeStart(folder, {"--headless", "--xdg"}, "wait 10\n",
+                           "prallino: option --xdg: neither XDG_DATA_HOME nor HOME names an absolute folder\n",
+                           {"-XDG_DATA_HOME", "-HOME"});
 }
 
 TEST(Program, HelpAndVersionPrintAndEnd) {

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/data_folder.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+bool Absolute(const char* path) { return path != nullptr && path[0] == '/'; }
+
+// mkdir -p: each missing folder on the way is made, readable only by its owner.
+bool MakeFolders(const std::string& path, int& error) {
+  for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string part = path.substr(0, slash);
+    if (!part.empty() && part.back() != '/' && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+      error = errno;
+      return false;
+    }
+    if (slash == std::string::npos) return true;
+  }
+}
+
+void Anchor(std::string& path) {
+  if (path.empty() || path[0] == '/') return;
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  if (!ec) path = absolute.string();
+}
+
+}  // namespace
+
+std::string DataFolder(const char* xdgDataHome, const char* home, std::string& error) {
+  if (Absolute(xdgDataHome)) return std::string(xdgDataHome) + "/prallino";
+  if (Absolute(home)) return std::string(home) + "/.local/share/prallino";
+  error = "option --xdg: neither XDG_DATA_HOME nor HOME names an absolute folder";
+  return {};
+}
+
+bool EnterFolder(const std::string& path, std::string& error) {
+  int failure = 0;
+  if (MakeFolders(path, failure) && chdir(path.c_str()) == 0) return true;
+  if (failure == 0) failure = errno;
+  error = "option --xdg: cannot use the folder " + path + ": " + std::strerror(failure);
+  return false;
+}
+
+void AnchorOptionPaths(PlatformOptions& options) {
+  Anchor(options.script);
+  Anchor(options.trace);
+  Anchor(options.soundLog);
+  if (options.shots != ".") Anchor(options.shots);
+}
+
+bool EnterDataFolder(PlatformOptions& options, std::string& error) {
+  const std::string folder = DataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), error);
+  if (folder.empty()) return false;
+  AnchorOptionPaths(options);
+  return EnterFolder(folder, error);
+}

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The data folder: where it is, how it is made and entered, and the options' paths around it.
+#include "platform/data_folder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/files.h"
+
+namespace {
+
+TEST(DataFolder, XdgDataHomeWhenAbsoluteOtherwiseHome) {
+  const struct {
+    const char* xdg;
+    const char* home;
+    std::string folder;
+  } cases[] = {
+      {"/data", "/home/p", "/data/prallino"},
+      {nullptr, "/home/p", "/home/p/.local/share/prallino"},
+      {"", "/home/p", "/home/p/.local/share/prallino"},
+      {"data", "/home/p", "/home/p/.local/share/prallino"},  // relative: as if unset
+      {nullptr, nullptr, ""},
+      {"rel", "", ""},
+      {nullptr, "home/p", ""},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(DataFolder(c.xdg, c.home, error), c.folder) << (c.xdg ? c.xdg : "unset") << " " << (c.home ? c.home : "unset");
+    EXPECT_EQ(error.empty(), !c.folder.empty()) << error;
+  }
+}
+
+TEST(DataFolder, MissingFoldersAreMadeForTheOwnerAloneAndEntered) {
+  const TempFolder start(true);
+  const std::string target = start.File("a/b/prallino");
+  std::filesystem::create_directory(start.path() / "a");
+  std::filesystem::permissions(start.path() / "a", std::filesystem::perms(0755));
+  std::string error;
+  ASSERT_TRUE(EnterFolder(target, error)) << error;
+  EXPECT_EQ(std::filesystem::current_path(), target);
+  struct stat made {};
+  ASSERT_EQ(stat(target.c_str(), &made), 0);
+  EXPECT_EQ(made.st_mode & 0777, 0700u);
+  ASSERT_EQ(stat(start.File("a/b").c_str(), &made), 0);
+  EXPECT_EQ(made.st_mode & 0777, 0700u);
+  ASSERT_EQ(stat(start.File("a").c_str(), &made), 0);
+  EXPECT_EQ(made.st_mode & 0777, 0755u) << "a folder that was there is left as it was";
+
+  EXPECT_TRUE(EnterFolder(target, error)) << "an existing folder: " << error;
+}
+
+TEST(DataFolder, AFolderThatCannotBeMadeOrEnteredIsNamedWithTheReason) {
+  const TempFolder start(true);
+  start.Write("file", "x");
+  const struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {start.File("file/prallino"), "Not a directory"},
+      {start.File("file"), "Not a directory"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(EnterFolder(c.path, error)) << c.path;
+    EXPECT_EQ(error, "option --xdg: cannot use the folder " + c.path + ": " + c.reason);
+    EXPECT_EQ(std::filesystem::current_path(), start.path());
+  }
+}
+
+TEST(DataFolder, RelativeOptionPathsKeepNamingWhatTheyNamedAtTheStart) {
+  const TempFolder start(true);
+  PlatformOptions options;
+  options.script = "s.txt";
+  options.trace = "/abs/t.jsonl";
+  options.soundLog = "logs/s.log";
+  options.shots = "shots";
+  AnchorOptionPaths(options);
+  EXPECT_EQ(options.script, start.File("s.txt"));
+  EXPECT_EQ(options.trace, "/abs/t.jsonl");
+  EXPECT_EQ(options.soundLog, start.File("logs/s.log"));
+  EXPECT_EQ(options.shots, start.File("shots"));
+
+  PlatformOptions defaults;
+  AnchorOptionPaths(defaults);
+  EXPECT_EQ(defaults.shots, ".") << "shots go to the data folder by default";
+  EXPECT_TRUE(defaults.trace.empty());
+}
+
+}  // namespace
