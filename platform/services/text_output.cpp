@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Text-mode output. Bytes 128..255 are code page 437 and leave as UTF-8; the
-// colours become ANSI codes only on a terminal.
+// colours become ANSI codes only on a terminal that wants them. The user's
+// terminal is never cleared: a cleared screen becomes a fresh line.
 #include "platform/services/text_output.h"
 
 #include <unistd.h>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/graphics/colours.h"
 #include "platform/services/cp437.h"
@@ -22,12 +25,21 @@ struct TextState {
   std::function<void(std::string_view)> sink;  // empty: standard output
   bool sinkIsTerminal = false;                 // for a set sink
   bool colourShown = false;                    // colour codes were sent on this line
+  bool freshLine = false;                      // the next text starts on a line of its own
   int shownForeground = -1, shownBackground = -1;
 };
 
 TextState Text;
 
 bool ToTerminal() { return Text.sink ? Text.sinkIsTerminal : isatty(STDOUT_FILENO) == 1; }
+
+// A terminal shows colours unless NO_COLOR is set (to anything but nothing) or it is a dumb one.
+bool Colours() {
+  if (!ToTerminal()) return false;
+  const char* noColour = std::getenv("NO_COLOR");
+  const char* term = std::getenv("TERM");
+  return (noColour == nullptr || *noColour == '\0') && (term == nullptr || std::strcmp(term, "dumb") != 0);
+}
 
 void Emit(std::string_view utf8) {
   if (Text.sink) {
@@ -57,20 +69,19 @@ void TextColor(int color) { Text.foreground = color; }
 
 void TextBackground(int color) { Text.background = color; }
 
-void ClrScr() {
-  if (!ToTerminal()) return;
-  Emit("\x1b[2J\x1b[H");
-  if (!Text.sink) std::fflush(stdout);
-}
+void ClrScr() { Text.freshLine = ToTerminal(); }
 
 void Write(std::string_view cp437) {
   if (cp437.empty()) return;
-  if (ToTerminal()) ShowColours();
+  if (Text.freshLine) Emit("\n");
+  Text.freshLine = false;
+  if (Colours()) ShowColours();
   Emit(Cp437ToUtf8(cp437));
 }
 
 void WriteLn(std::string_view cp437) {
   Write(cp437);
+  Text.freshLine = false;  // an empty line is a fresh line of its own
   if (Text.colourShown) Emit("\x1b[0m");
   Text.colourShown = false;
   Emit("\n");
@@ -90,6 +101,7 @@ void SetTextSink(std::function<void(std::string_view utf8)> sink, bool terminal)
   Text.sink = std::move(sink);
   Text.sinkIsTerminal = terminal;
   Text.colourShown = false;
+  Text.freshLine = false;
 }
 
 void ResetTextOutput() {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/services/cp437.h"
@@ -41,19 +43,38 @@ TEST(TextOutput, EveryHighCharacterHasItsOwnCodePointAndComesBack) {
   EXPECT_EQ(Cp437ToUtf8("\xC9\xCD\xBB"), "╔═╗");
 }
 
-TEST(TextOutput, ColoursAreAnsiCodesOnlyOnATerminal) {
-  StartServices();
+// Sets or unsets an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// What the exit texts send: a cleared screen, two coloured lines.
+std::string ExitText(bool terminal) {
   std::string out;
-  SetTextSink([&](std::string_view s) { out += s; });
+  SetTextSink([&](std::string_view s) { out += s; }, terminal);
   TextColor(14);
   TextBackground(0);
-  ClrScr();
-  WriteLn("User NOT-AUS");
-  WriteLn();
-  EXPECT_EQ(out, "User NOT-AUS\n\n");
-
-  out.clear();
-  SetTextSink([&](std::string_view s) { out += s; }, true);
   ClrScr();
   Write("Fehler ");
   Write("beim \x99" "ffnen");
@@ -61,11 +82,45 @@ TEST(TextOutput, ColoursAreAnsiCodesOnlyOnATerminal) {
   TextColor(4);
   TextBackground(1);
   WriteLn("x");
-  EXPECT_EQ(out,
-            "\x1b[2J\x1b[H"
-            "\x1b[93;40mFehler beim Öffnen\x1b[0m\n"
-            "\x1b[31;44mx\x1b[0m\n");
   ResetTextOutput();
+  return out;
+}
+
+TEST(TextOutput, ColoursOnlyOnATerminalThatWantsThemAndTheTerminalIsNeverCleared) {
+  StartServices();
+  const std::string coloured = "\n\x1b[93;40mFehler beim Öffnen\x1b[0m\n\x1b[31;44mx\x1b[0m\n";
+  const std::string plain = "\nFehler beim Öffnen\nx\n";
+  const struct {
+    bool terminal;
+    const char* noColor;
+    const char* term;
+    std::string out;
+  } cases[] = {
+      {false, nullptr, "xterm", "Fehler beim Öffnen\nx\n"},  // a file or pipe gets the text alone
+      {true, nullptr, "xterm", coloured},
+      {true, nullptr, nullptr, coloured},
+      {true, "", "xterm", coloured},  // set but empty counts as unset
+      {true, "1", "xterm", plain},
+      {true, nullptr, "dumb", plain},
+  };
+  for (const auto& c : cases) {
+    const ScopedEnv noColor("NO_COLOR", c.noColor);
+    const ScopedEnv term("TERM", c.term);
+    EXPECT_EQ(ExitText(c.terminal), c.out) << c.terminal << " " << (c.noColor ? c.noColor : "-") << " "
+                                           << (c.term ? c.term : "-");
+  }
+}
+
+TEST(TextOutput, AScreenThatStartsWithAnEmptyLineNeedsNoFreshLineBeforeIt) {
+  StartServices();
+  std::string out;
+  const ScopedEnv noColor("NO_COLOR", "1");
+  SetTextSink([&](std::string_view s) { out += s; }, true);
+  ClrScr();
+  WriteLn();
+  WriteLn("Programm abgebrochen ....");
+  ResetTextOutput();
+  EXPECT_EQ(out, "\nProgramm abgebrochen ....\n");
 }
 
 }  // namespace
