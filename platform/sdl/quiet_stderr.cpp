@@ -21,3 +21,13 @@ QuietStderr::~QuietStderr() {
   dup2(saved_, 2);
   close(saved_);
 }
+
+std::string NoDisplayLine(const std::string& reason) {
+  return "prallino: no display (" + (reason.empty() ? std::string("SDL gave no reason") : reason) +
+         "): set DISPLAY or WAYLAND_DISPLAY to a running display, or run with --headless";
+}
+
+std::string NoSoundLine(const std::string& reason) {
+  return "prallino: no sound device (" + (reason.empty() ? std::string("SDL gave no reason") : reason) +
+         "): the game runs silent";
+}

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/sdl/square_synth.h"
 
@@ -17,8 +18,10 @@ class SdlAudio {
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
-  // Opens the audio device; false (and silence from then on) when there is none.
+  // Opens the audio device; false (and silence from then on) when there is none,
+  // with SDL's reason in Failure().
   bool Open();
+  const std::string& Failure() const { return failure_; }
   bool IsOpen() const { return device_ != 0; }
   // A tone change asked for now (hz > 0 on, 0 off).
   void Tone(int hz);
@@ -36,4 +39,5 @@ class SdlAudio {
   double lastCallbackMs_ = -1.0;
   std::int64_t lastBlockEnd_ = 0;
   double lastToneMs_ = -1.0e9;  // when the program last changed the tone
+  std::string failure_;
 };

@@ -11,10 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/graphics/graphics.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/mono_clock.h"
+#include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/screenshot_file.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
@@ -58,13 +61,18 @@ class SdlBackend final : public Backend {
     SDL_Init(0);
     ++LiveBackends();
     audioOpened_ = audio_.Open();  // without a device the speaker stays silent
+    if (!audioOpened_) std::fprintf(stderr, "%s\n", NoSoundLine(audio_.Failure()).c_str());
   }
 
   ~SdlBackend() override { Shutdown(); }
 
   int OpenDisplay(int width, int height) override {
+    SDL_ClearError();
     const int result = display_.Open(width, height, fullscreen_);
     if (result == 0) display_.PresentIfDue(Now());
+    // Told after the text screens of the failed start-up, at the end of the run.
+    displayFailure_.reset();
+    if (result != 0) displayFailure_ = SDL_GetError();
     return result;
   }
 
@@ -120,6 +128,7 @@ class SdlBackend final : public Backend {
     CloseDisplay();
     audio_.DrainAndClose(kAudioDrainMs);
     if (stats_) PrintStats();
+    if (displayFailure_) std::fprintf(stderr, "%s\n", NoDisplayLine(*displayFailure_).c_str());
     // A test may make the next backend before it lets go of this one.
     if (--LiveBackends() == 0) SDL_Quit();
   }
@@ -364,6 +373,7 @@ class SdlBackend final : public Backend {
   bool stats_ = false;
   bool shutDown_ = false;
   bool audioOpened_ = false;
+  std::optional<std::string> displayFailure_;  // SDL's reason when the window could not be opened
   SdlDisplay display_;
   SdlAudio audio_;
   double lastEventPoll_ = -1.0e9;

@@ -72,6 +72,7 @@ int SdlDisplay::Open(int width, int height, bool fullscreen) {
   const char* requested = std::getenv("SDL_VIDEODRIVER");
   if (!VideoDriverUsable(SDL_GetCurrentVideoDriver(), requested != nullptr && *requested != '\0')) {
     // SDL found no display and fell back to drawing into memory: nobody would see the game.
+    SDL_SetError("SDL found only its %s driver", SDL_GetCurrentVideoDriver());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return grNotDetected;
   }

@@ -69,6 +69,19 @@ TEST(SdlProgram, WithoutADisplayTheGraphicsStartFails) {
       RunPrallino(folder, {}, "wait 100\n", {"-SDL_VIDEODRIVER", "-DISPLAY", "-WAYLAND_DISPLAY", "SDL_AUDIODRIVER=dummy"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.out.find("Grafikfehler"), std::string::npos) << run.out;
+  // After the text screens, one line with SDL's reason and what to do.
+  EXPECT_TRUE(std::regex_match(run.err, std::regex("prallino: no display \\([^\n]+\\): set DISPLAY or WAYLAND_DISPLAY "
+                                                   "to a running display, or run with --headless\n")))
+      << run.err;
+}
+
+TEST(SdlProgram, ASoundDeviceThatCannotBeOpenedIsToldOnceAndTheGameRunsSilent) {
+  RunFolder folder;
+  const ProgramRun run =
+      RunPrallino(folder, {}, "wait 300\nkey Q\n", {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=no-such-driver"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.out.find("User NOT-AUS"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err, "prallino: no sound device (Audio target 'no-such-driver' not available): the game runs silent\n");
 }
 
 // The flow's own ends in a window: Q on the title, and no display to open at all.
