@@ -3,11 +3,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/graphics/graphics.h"
 #include "platform/harness/png.h"
 
-std::string ReserveScreenshotName(const std::string& dir) {
+std::string ReserveScreenshotName(const std::string& dir, std::string& error) {
   for (int n = 1; n <= 9999; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "prallino-%04d.png", n);
@@ -17,18 +18,35 @@ std::string ReserveScreenshotName(const std::string& dir) {
       std::fclose(file);
       return path;
     }
-    if (errno != EEXIST) return {};
+    if (errno != EEXIST) {
+      error = "cannot create " + path + ": " + std::strerror(errno);
+      return {};
+    }
   }
+  error = "prallino-0001.png to prallino-9999.png are all taken";
   return {};
 }
 
-std::string SaveScreenshot(const std::string& dir) {
-  if (!GraphicsOpen()) return {};
-  const std::string path = ReserveScreenshotName(dir);
-  if (path.empty()) return {};
-  if (!WritePng(path, ScreenWidth(), ScreenHeight(), ScreenPixels())) {
-    std::remove(path.c_str());
-    return {};
+Screenshot SaveScreenshot(const std::string& dir) {
+  Screenshot shot;
+  if (!GraphicsOpen()) {
+    shot.error = "no picture on the screen";
+    return shot;
   }
-  return path;
+  const std::string path = ReserveScreenshotName(dir, shot.error);
+  if (path.empty()) return shot;
+  errno = 0;
+  if (!WritePng(path, ScreenWidth(), ScreenHeight(), ScreenPixels())) {
+    shot.error = "cannot write " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());
+    std::remove(path.c_str());
+    return shot;
+  }
+  shot.path = path;
+  return shot;
+}
+
+std::string ScreenshotTitle(const std::string& title, const Screenshot& shot) {
+  if (shot.path.empty()) return title + " - screenshot not saved: " + shot.error;
+  const std::size_t slash = shot.path.rfind('/');
+  return title + " - saved " + (slash == std::string::npos ? shot.path : shot.path.substr(slash + 1));
 }

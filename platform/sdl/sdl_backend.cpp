@@ -39,6 +39,8 @@ constexpr double kMouseInUseMs = 500.0;
 // for the player costs next to nothing.
 constexpr double kActiveMs = 1000.0;
 constexpr double kQuietIdleMs = 8.0;
+// How long the window title tells of a screenshot.
+constexpr double kTitleNoticeMs = 2000.0;
 // How long the end of the run waits for the speaker to finish.
 constexpr double kAudioDrainMs = 500.0;
 
@@ -196,6 +198,26 @@ class SdlBackend final : public Backend {
     }
     UpdateCapture(now);
     FinishReleases(now);
+    UpdateTitle(now);
+  }
+
+  // F12: the screen into the next free file of the current folder, told in the window
+  // title for a while; a failure is told on standard error too.
+  void TakeScreenshot() {
+    const Screenshot shot = SaveScreenshot(".");
+    if (shot.path.empty()) std::fprintf(stderr, "prallino: screenshot not saved: %s\n", shot.error.c_str());
+    SDL_Window* window = SDL_GetWindowFromID(display_.WindowId());
+    if (window == nullptr) return;
+    if (!titleNoticeUntil_) normalTitle_ = SDL_GetWindowTitle(window);
+    SDL_SetWindowTitle(window, ScreenshotTitle(normalTitle_, shot).c_str());
+    titleNoticeUntil_ = Now() + kTitleNoticeMs;
+  }
+
+  // Puts the usual title back once the notice has been up long enough.
+  void UpdateTitle(double now) {
+    if (!titleNoticeUntil_ || now < *titleNoticeUntil_) return;
+    titleNoticeUntil_.reset();
+    if (SDL_Window* window = SDL_GetWindowFromID(display_.WindowId())) SDL_SetWindowTitle(window, normalTitle_.c_str());
   }
 
   void HandleKey(const SDL_KeyboardEvent& key) {
@@ -217,7 +239,7 @@ class SdlBackend final : public Backend {
         if (key.repeat == 0) display_.ToggleFullscreen();
         break;
       case KeyAction::Kind::Screenshot:
-        if (key.repeat == 0) SaveScreenshot(".");
+        if (key.repeat == 0) TakeScreenshot();
         break;
       case KeyAction::Kind::ReleaseMouse:
         if (key.repeat == 0) {
@@ -374,6 +396,8 @@ class SdlBackend final : public Backend {
   bool shutDown_ = false;
   bool audioOpened_ = false;
   std::optional<std::string> displayFailure_;  // SDL's reason when the window could not be opened
+  std::optional<double> titleNoticeUntil_;  // while the title tells of a screenshot
+  std::string normalTitle_;
   SdlDisplay display_;
   SdlAudio audio_;
   double lastEventPoll_ = -1.0e9;

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include <SDL.h>
 
@@ -108,6 +109,44 @@ TEST_F(SdlBackendTest, KeyEventsFillTheBufferAndTheWindowKeysStayOut) {
   }
   EXPECT_FALSE(KeyPressed());
   EXPECT_TRUE(std::filesystem::exists(folder_.path() / "prallino-0001.png"));
+}
+
+// The program's only window (the offscreen driver has no focus to find it by).
+SDL_Window* TheWindow() {
+  for (Uint32 id = 1; id < 64; ++id)
+    if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+  return nullptr;
+}
+
+TEST_F(SdlBackendTest, F12TellsOfTheShotInTheTitleForTwoSeconds) {
+  SDL_Window* window = TheWindow();
+  ASSERT_NE(window, nullptr);
+  const std::string title = SDL_GetWindowTitle(window);
+  Key(SDLK_F12);
+  ActiveBackend().Idle();
+  EXPECT_EQ(SDL_GetWindowTitle(window), title + " - saved prallino-0001.png");
+  ActiveBackend().Sleep(1500);
+  EXPECT_EQ(SDL_GetWindowTitle(window), title + " - saved prallino-0001.png");
+  ActiveBackend().Sleep(700);
+  EXPECT_EQ(SDL_GetWindowTitle(window), title);
+}
+
+TEST_F(SdlBackendTest, F12ThatCannotWriteSaysWhyOnStderrAndInTheTitle) {
+  // A current folder that is gone: even root cannot create a file in it.
+  const std::filesystem::path gone = folder_.path() / "gone";
+  std::filesystem::create_directory(gone);
+  std::filesystem::current_path(gone);
+  std::filesystem::remove(gone);
+  testing::internal::CaptureStderr();
+  Key(SDLK_F12);
+  ActiveBackend().Idle();
+  const std::string err = testing::internal::GetCapturedStderr();
+  std::filesystem::current_path(folder_.path());
+  EXPECT_EQ(err, "prallino: screenshot not saved: cannot create prallino-0001.png: No such file or directory\n");
+  SDL_Window* window = TheWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_NE(std::string(SDL_GetWindowTitle(window)).find("screenshot not saved: cannot create prallino-0001.png"),
+            std::string::npos);
 }
 
 TEST_F(SdlBackendTest, CtrlBreakEndsTheNextKeyReadWith255) {

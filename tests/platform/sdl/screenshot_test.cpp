@@ -20,24 +20,34 @@ class ScreenshotTest : public ::testing::Test {
 
 TEST_F(ScreenshotTest, TakesTheFirstFreeNumberAndLeavesExistingFilesAlone) {
   { std::ofstream(Path("prallino-0002.png")) << "mine"; }
-  EXPECT_EQ(ReserveScreenshotName(dir_.string()), Path("prallino-0001.png"));
-  EXPECT_EQ(ReserveScreenshotName(dir_.string()), Path("prallino-0003.png"));
+  std::string error;
+  EXPECT_EQ(ReserveScreenshotName(dir_.string(), error), Path("prallino-0001.png"));
+  EXPECT_EQ(ReserveScreenshotName(dir_.string(), error), Path("prallino-0003.png"));
   EXPECT_EQ(folder_.Read("prallino-0002.png"), "mine");
+  EXPECT_EQ(error, "");
 }
 
-TEST_F(ScreenshotTest, AFolderThatCannotBeWrittenGivesNoName) {
-  EXPECT_EQ(ReserveScreenshotName((dir_ / "missing").string()), "");
-}
-
-TEST_F(ScreenshotTest, SavesTheGraphicsScreenAsPng) {
-  EXPECT_EQ(SaveScreenshot(dir_.string()), "") << "no graphics screen yet";
+TEST_F(ScreenshotTest, AShotThatCannotBeWrittenSaysWhy) {
+  const Screenshot none = SaveScreenshot(dir_.string());
+  EXPECT_EQ(none.path, "");
+  EXPECT_EQ(none.error, "no picture on the screen");
   StartHeadlessScreen(Adapter::EGA);
-  const std::string path = SaveScreenshot(dir_.string());
-  ASSERT_EQ(path, Path("prallino-0001.png"));
-  std::ifstream png(path, std::ios::binary);
+  const Screenshot missing = SaveScreenshot((dir_ / "missing").string());
+  EXPECT_EQ(missing.path, "");
+  EXPECT_EQ(missing.error, "cannot create " + Path("missing/prallino-0001.png") + ": No such file or directory");
+  EXPECT_EQ(ScreenshotTitle("PRALLINO", missing), "PRALLINO - screenshot not saved: " + missing.error);
+}
+
+TEST_F(ScreenshotTest, SavesTheGraphicsScreenAsPngAndTheTitleNamesTheFile) {
+  StartHeadlessScreen(Adapter::EGA);
+  const Screenshot shot = SaveScreenshot(dir_.string());
+  ASSERT_EQ(shot.path, Path("prallino-0001.png")) << shot.error;
+  EXPECT_EQ(shot.error, "");
+  std::ifstream png(shot.path, std::ios::binary);
   char signature[8] = {};
   png.read(signature, 8);
   EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+  EXPECT_EQ(ScreenshotTitle("PRALLINO", shot), "PRALLINO - saved prallino-0001.png");
 }
 
 }  // namespace
