@@ -188,13 +188,24 @@ std::string OptionsHelpText() {
          "  S / M                      sound / mouse on or off\n"
          "  F1                         help (PgDn/PgUp turn the pages, ESC twice returns)\n"
          "  Space, right mouse button  end the game\n"
-         "  Q, middle mouse button     emergency stop: ends at once, the result is saved\n"
+         "  Q                          emergency stop: ends at once, the result is saved\n"
+         "  middle mouse button        emergency stop on the title screen, in questions and menus\n"
          "  Alt+Enter or F11           full screen on / off\n"
          "  F12                        save a screenshot\n"
          "  Ctrl+F10                   release a captured mouse\n"
          "\n"
-         "Exit codes: 0 normal end, 1 out of memory or failed graphics start-up, 2 emergency stop,\n"
-         "3 a script ran out, 64 a bad option or script line, 255 Ctrl+Break, 200 and above a\n"
-         "failed run-time check.\n";
+         "Ctrl+Break (or Ctrl+C in the terminal) is the DOS break; closing the window is the\n"
+         "emergency stop.\n"
+         "\n"
+         "Exit codes:\n"
+         "  0    normal end\n"
+         "  1    out of memory, or the graphics start-up failed (no display)\n"
+         "  2    emergency stop: Q, or the window closed; the result is saved\n"
+         "  3    a script ran out\n"
+         "  64   a bad option or script line, or a data folder that cannot be used\n"
+         "  70   an internal error of the program\n"
+         "  201  a value out of range; 203 the heap used up; 204 a bad block given back to the heap\n"
+         "       (200 and above: a failed run-time check)\n"
+         "  255  Ctrl+Break or Ctrl+C\n";
 }
 

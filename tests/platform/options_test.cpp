@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/options.h"
+#include "platform/services/exit_codes.h"
 
 namespace {
 
@@ -117,8 +118,18 @@ TEST(Options, HelpNamesEveryOption) {
   const std::string help = OptionsHelpText();
   for (const char* option : {"--headless", "--script", "--clock", "--adapter", "--shots", "--trace", "--sound-log",
                              "--heap-limit", "--no-mouse", "--ticks-per-second", "--fullscreen", "--help",
-                             "--version", "F1", "ESC"})
+                             "--version", "--xdg", "F1", "ESC"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
+}
+
+TEST(Options, HelpNamesEveryExitCode) {
+  const std::string help = OptionsHelpText();
+  for (int code : {kExitNormal, kExitOutOfMemory, kExitGraphicsFailed, kExitEmergencyStop, kExitScriptEnded, kExitUsage,
+                   kExitInternalError, kExitBreak, kRunErrorRange, kRunErrorHeapOverflow, kRunErrorInvalidPointer}) {
+    const std::string number = std::to_string(code);
+    EXPECT_TRUE(help.find("\n  " + number + " ") != std::string::npos || help.find("; " + number + " ") != std::string::npos)
+        << code;
+  }
 }
 
 }  // namespace
