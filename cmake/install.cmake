@@ -1,13 +1,23 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # What `cmake --install` puts where, the icons drawn at build time, and the
 # Debian package (`cpack -G DEB`). The version is the one in project(); the
-# files in dist/ get it, and the release date below, through configure_file.
+# files in dist/ get it, and its release date from CHANGELOG.md, through
+# configure_file.
 include(GNUInstallDirs)
 
 set(PRALLINO_APP_ID io.github.prallino.Prallino)
 set(PRALLINO_HOMEPAGE https://github.com/prallino/prallino)
 set(PRALLINO_MAINTAINER "PRALLINO developers <prallino@users.noreply.github.com>")
-set(PRALLINO_RELEASE_DATE 2026-12-20)  # of the version in project()
+
+# The newest entry of CHANGELOG.md, "## VERSION (YYYY-MM-DD)", is the version
+# in project() and gives its release date.
+file(STRINGS ${CMAKE_SOURCE_DIR}/CHANGELOG.md newest REGEX "^## " LIMIT_COUNT 1)
+if(NOT newest MATCHES "^## ([^ ]+) \\(([0-9]+-[0-9]+-[0-9]+)\\)$" OR NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "CHANGELOG.md must start with \"## ${PROJECT_VERSION} (YYYY-MM-DD)\", "
+                      "the version in project(); it starts with \"${newest}\"")
+endif()
+set(PRALLINO_RELEASE_DATE ${CMAKE_MATCH_2})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/CHANGELOG.md)
 
 set(DIST_SOURCE ${CMAKE_SOURCE_DIR}/dist)
 set(DIST_BUILD ${CMAKE_BINARY_DIR}/dist)
@@ -38,9 +48,6 @@ endif()
 # ---- Files made from dist/ ---------------------------------------------------
 # The release date in the form of a Debian changelog (RFC 5322, with the weekday).
 string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" date_ok "${PRALLINO_RELEASE_DATE}")
-if(NOT date_ok)
-  message(FATAL_ERROR "PRALLINO_RELEASE_DATE must be YYYY-MM-DD, not ${PRALLINO_RELEASE_DATE}")
-endif()
 set(year ${CMAKE_MATCH_1})
 math(EXPR month "${CMAKE_MATCH_2}")
 math(EXPR day "${CMAKE_MATCH_3}")

@@ -18,9 +18,6 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 arch=$(dpkg --print-architecture)
 app=io.github.prallino.Prallino
 
-# The changelog's newest entry is the version being packaged.
-grep -m1 '^## ' CHANGELOG.md | grep -q "^## $version " || fail "CHANGELOG.md does not start with $version"
-
 (cd "$build" && cpack -G DEB >/dev/null) || fail "cpack -G DEB failed"
 deb="$build/prallino_${version}_${arch}.deb"
 [ -f "$deb" ] || fail "cpack made no $deb"
