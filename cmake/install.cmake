@@ -43,6 +43,9 @@ add_custom_command(
 add_custom_target(icons ALL DEPENDS ${ICON_FILES})
 if(PRALLINO_SDL)
   target_sources(prallino_sdl PRIVATE ${WINDOW_ICON_SOURCE})
+  # Two targets share the command's outputs: the backend waits for the icons, so
+  # a parallel build does not run the tool twice at once.
+  add_dependencies(prallino_sdl icons)
 endif()
 
 # ---- Files made from dist/ ---------------------------------------------------
