@@ -6,13 +6,14 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
 dir=build
-flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRALLINO_WERROR=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-sanitize
-  flags=(-DCMAKE_BUILD_TYPE=Debug -DPRALLINO_SANITIZE=ON -DPRALLINO_BENCH=OFF)
+  flags=(-DCMAKE_BUILD_TYPE=Debug -DPRALLINO_SANITIZE=ON -DPRALLINO_BENCH=OFF -DPRALLINO_WERROR=ON)
 fi
 cmake -S . -B "$dir" "${flags[@]}" >/dev/null
 cmake --build "$dir" -j"$(nproc)"
 cd "$dir"
 SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
   ctest --output-on-failure -j"$(nproc)"
+if [ "$dir" = build ]; then ../tools/test-package.sh; fi

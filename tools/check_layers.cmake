@@ -25,7 +25,8 @@ set(ROOMS
   "scores/"
   "help/"
   "shell/"
-  "tools/")
+  "tools/"
+  "tools/makeicon.cpp")
 set(ALLOWED_main.cpp "shell/" "platform/")
 set(ALLOWED_platform/seam/ "")
 set(ALLOWED_platform/graphics/ "platform/seam/")
@@ -42,6 +43,9 @@ set(ALLOWED_help/ "screen/" ${GAME_BASE})
 set(ALLOWED_shell/ "game/" "scores/" "help/" "screen/" ${GAME_BASE})
 # The font tool runs before the platform is built: header-only pieces of it only.
 set(ALLOWED_tools/ "platform/graphics/fonts_data.h" "platform/services/cp437.h")
+# The icon tool draws with the game itself on the headless platform, as a test does.
+set(ALLOWED_tools/makeicon.cpp "shell/" "game/" "screen/" "records/" "platform/graphics/" "platform/harness/"
+    "platform/options.h" "platform/reset.h")
 
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}
   ${SOURCE_DIR}/main.cpp

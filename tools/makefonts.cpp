@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Build-time font generator.
 //
-//   makefonts <consolefonts dir> <hershey dir> <output .cpp>
+//   makefonts <consolefonts dir> <hershey dir> <output .cpp> [--report-missing]
 //
+// --report-missing lists the CP437 codes that no console font has a glyph for.
 // Reads the 8x8 VGA console fonts (PSF1 or PSF2, gzip or plain) and picks a
 // glyph for every CP437 code through each font's Unicode table; reads three
 // Hershey fonts (.jhf) for the stroked fonts and adds the German umlauts and
@@ -554,8 +555,9 @@ void Emit(std::ostream& out, const BitmapResult& bitmap, const std::vector<Strok
 }
 
 int Run(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: makefonts <consolefonts dir> <hershey dir> <output .cpp>\n");
+  const bool reportMissing = argc == 5 && std::string_view(argv[4]) == "--report-missing";
+  if (argc != 4 && !reportMissing) {
+    std::fprintf(stderr, "usage: makefonts <consolefonts dir> <hershey dir> <output .cpp> [--report-missing]\n");
     return 64;
   }
   const fs::path consoleDir = argv[1];
@@ -578,7 +580,9 @@ int Run(int argc, char** argv) {
   }
   fs::rename(temp, output);
 
-  if (!bitmap.missing.empty()) {
+  // The codes no console font has are known and stable (the hollow box stands in
+  // for them, and the output marks them "missing"), so they are listed only on request.
+  if (reportMissing && !bitmap.missing.empty()) {
     std::string list;
     for (const int c : bitmap.missing) {
       char hex[8];

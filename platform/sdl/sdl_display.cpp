@@ -8,6 +8,7 @@
 
 #include "platform/graphics/graphics.h"
 #include "platform/sdl/quiet_stderr.h"
+#include "platform/sdl/window_icon.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ int SdlDisplay::Open(int width, int height, bool fullscreen) {
     return grNotDetected;
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
+  SetWindowIcon(window_);
   renderer_ = CreateRenderer(window_);
   if (renderer_ == nullptr) {
     SDL_DestroyWindow(window_);
