@@ -11,18 +11,15 @@
 #include <cstddef>
 #include <cstdio>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/harness/script.h"
-#include "platform/options.h"
-#include "platform/reset.h"
 #include "platform/services/halt.h"
-#include "shell/game_state.h"
 #include "shell/main_loop.h"
 #include "shell/trace.h"
 #include "support/files.h"
+#include "support/scripted_run.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SOAK_UNDER_ASAN 1
@@ -33,7 +30,8 @@
 #endif
 
 #ifdef SOAK_UNDER_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own count (its header does not come with every compiler).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
@@ -90,14 +88,7 @@ long PassOf(const std::string& json) {
 
 TEST(Soak, ManyGamesInOneRunKeepTheHeapFlat) {
   TempFolder folder(true);
-  PlatformOptions options;
-  options.headless = true;
-  options.clock = "1991-03-05 14:30:00.00";
-  ResetPlatform(options);
-  ResetGameState();
-  std::string error;
-  std::optional<std::vector<ScriptLine>> lines = ParseScript(SoakScript(kGames), "soak", error);
-  ASSERT_TRUE(lines.has_value()) << error;
+  StartScriptedRun(SoakScript(kGames), folder.path().string());
   std::vector<Sample> samples;
   samples.reserve(kGames);  // so the samples themselves take nothing while the games run
   SetDumpWriter([&samples] {
@@ -107,7 +98,6 @@ TEST(Soak, ManyGamesInOneRunKeepTheHeapFlat) {
     samples.push_back({heap, resident, PassOf(json)});
     return json;
   });
-  StartScript(std::move(*lines), folder.path().string());
   int code = -1;
   try {
     RunProgram();
