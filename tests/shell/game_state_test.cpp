@@ -25,8 +25,8 @@
 #include "shell/game_state.h"
 #include "shell/main_loop.h"
 #include "shell/trace.h"
+#include "scripted_run.h"
 #include "support/run_program.h"
-#include "support/scripted_run.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "shell/main_loop.h"
 #include "shell/trace.h"
 #include "support/files.h"
-#include "support/scripted_run.h"
+#include "scripted_run.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SOAK_UNDER_ASAN 1

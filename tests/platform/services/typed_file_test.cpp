@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "as_user.h"
 #include "platform/services/signals.h"
 #include "services_fixture.h"
-#include "support/as_user.h"
 
 namespace {
 
