@@ -16,10 +16,10 @@
 
 #include "platform/harness/script.h"
 #include "platform/services/halt.h"
+#include "scripted_run.h"
 #include "shell/main_loop.h"
 #include "shell/trace.h"
 #include "support/files.h"
-#include "scripted_run.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SOAK_UNDER_ASAN 1
