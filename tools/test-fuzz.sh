@@ -33,8 +33,8 @@ for source in tests/fuzz/*_fuzz.cpp; do
     echo "fuzz: $name FAILED; the input is in $work/"
     exit 1
   fi
-  stat() { sed -n "s/^stat::$1: *//p" "$work/log.txt" | tail -n 1; }
-  echo "fuzz: $name: $(stat number_of_executed_units) inputs in ${seconds} s" \
-       "($(stat average_exec_per_sec)/s), peak RSS $(stat peak_rss_mb) MB," \
-       "corpus $seeds seeds + $(stat new_units_added) new"
+  figure() { sed -n "s/^stat::$1: *//p" "$work/log.txt" | tail -n 1; }
+  echo "fuzz: $name: $(figure number_of_executed_units) inputs in ${seconds} s" \
+       "($(figure average_exec_per_sec)/s), peak RSS $(figure peak_rss_mb) MB," \
+       "corpus $seeds seeds + $(figure new_units_added) new"
 done
