@@ -3,6 +3,8 @@
 // saving, and the save errors that must leave the stored results alone.
 #include "scores_fixture.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 
 namespace scores {
@@ -273,11 +275,15 @@ TEST_F(ResultFileTest, AnUnreadFileIsKeptAsideBeforeTheFirstSave) {
     const char* name;
     std::function<void()> prepare;
     std::vector<std::string> folder;  // after two saves
+    bool noDescriptorLeft = false;    // the load meets a transient "too many open files"
   };
   const Bytes shortFile = RandomBytes(100, 8);
+  const Bytes goodFile = RandomBytes(10340, 9);
   const Case cases[] = {
       {"missing", [] {}, {"PRALLINO.RES"}},
-      {"readable", [] { WriteBytes("PRALLINO.RES", RandomBytes(10340, 9)); }, {"PRALLINO.RES"}},
+      {"readable", [&] { WriteBytes("PRALLINO.RES", goodFile); }, {"PRALLINO.RES"}},
+      {"readable, but no descriptor left to open it", [&] { WriteBytes("PRALLINO.RES", goodFile); },
+       {"PRALLINO.RES", "PRALLINO.RES.bak"}, true},
       {"short", [&] { WriteBytes("PRALLINO.RES", shortFile); }, {"PRALLINO.RES", "PRALLINO.RES.bak"}},
       {"short, with a .bak of before",
        [&] {
@@ -293,7 +299,20 @@ TEST_F(ResultFileTest, AnUnreadFileIsKeptAsideBeforeTheFirstSave) {
     Scores = {};
     ScoreWindow(true);
     PushKey(' ');  // for the read error, if there is one
-    LoadResults();
+    if (c.noDescriptorLeft) {
+      rlimit saved{};
+      ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+      const int lowestFree = dup(0);
+      close(lowestFree);
+      rlimit none = saved;
+      none.rlim_cur = static_cast<rlim_t>(lowestFree);
+      ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+      LoadResults();
+      setrlimit(RLIMIT_NOFILE, &saved);
+      EXPECT_FALSE(KeyPressed()) << "no read error";
+    } else {
+      LoadResults();
+    }
     while (KeyPressed()) ReadKey();
     ResultTable[11].name.Assign("NEU");
     ResultTable[11].score.Set(99);
@@ -309,7 +328,7 @@ TEST_F(ResultFileTest, AnUnreadFileIsKeptAsideBeforeTheFirstSave) {
     EXPECT_EQ(names, c.folder);
     const std::string kept = c.folder.back();
     if (kept != "PRALLINO.RES") {
-      EXPECT_EQ(ReadBytes(kept), shortFile);
+      EXPECT_TRUE(ReadBytes(kept) == (c.noDescriptorLeft ? goodFile : shortFile)) << kept;
     }
     ScoreWindow(false);
   }
