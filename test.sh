@@ -16,4 +16,6 @@ cmake --build "$dir" -j"$(nproc)"
 cd "$dir"
 SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
   ctest --output-on-failure -j"$(nproc)"
+grep -h '^soak:' Testing/Temporary/LastTest.log || true  # the soak test's figures, which ctest keeps
 if [ "$dir" = build ]; then ../tools/test-package.sh; fi
+if [ "$dir" = build ]; then ../tools/test-fuzz.sh; fi

@@ -70,7 +70,9 @@ void LoadResults() {
   TypedFile file;
   Assign(file, std::string(ResultFileName));
   Reset(file, ResultTableSize);
-  if (IOResult() != 0) {
+  if (const int openResult = IOResult(); openResult != 0) {
+    // Anything but a missing file or folder is a file that is there and must not be lost.
+    Scores.keepUnreadFile = openResult != kFileNotFound && openResult != kPathNotFound;
     ShowFileError(ReadErrorMessage);
     errorShown = true;
   } else {
@@ -81,6 +83,7 @@ void LoadResults() {
     Close(file);
     const int closeResult = IOResult();
     if (readResult != 0 || closeResult != 0) {
+      Scores.keepUnreadFile = true;
       ShowFileError(ReadErrorMessage);
       errorShown = true;
     } else {
@@ -94,6 +97,7 @@ void LoadResults() {
 bool WriteResultFile() {
   TypedFile file;
   Assign(file, std::string(ResultFileName));
+  file.keepAside = Scores.keepUnreadFile;
   Rewrite(file, ResultTableSize);
   if (IOResult() != 0) return false;
   WriteRecord(file, &ResultTable);
@@ -101,6 +105,7 @@ bool WriteResultFile() {
   // Closing puts the new file in place of the old one; after a failed write the old one stays.
   Close(file);
   const int closeResult = IOResult();
+  if (!file.keptName.empty()) Scores.keepUnreadFile = false;  // the unread file is safe beside it
   return writeResult == 0 && closeResult == 0;
 }
 

@@ -61,6 +61,9 @@ struct ScoreState {
   bool GameResultPending = false;
   // The date put into a new entry, e.g. " 5. 3.1991" (day and month padded with blanks).
   std::string DateText;
+  // The file was there but could not be read: before a save replaces it, it is kept
+  // beside as PRALLINO.RES.bak (numbered if that exists), so no stored result is lost.
+  bool keepUnreadFile = false;
   bool operator==(const ScoreState&) const = default;
 };
 extern ScoreState Scores;

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Installs the Debian/Ubuntu packages the build needs, if any are missing.
+# Installs the Debian/Ubuntu packages the build needs, and any given as arguments, if any are missing.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libgtest-dev libbenchmark-dev zlib1g-dev
           console-setup-linux hershey-fonts-data
           dpkg-dev desktop-file-utils appstream mandoc lintian file)
+packages+=("$@")  # further packages a test stage needs, given by its script
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -25,4 +25,7 @@ void InstallSignalHandlers() {
   Install(SIGINT, OnBreakSignal);
   Install(SIGTERM, OnQuitSignal);
   Install(SIGHUP, OnQuitSignal);
+  // A write beyond the file-size limit fails with an error the file services report,
+  // instead of ending the program half-way through a save.
+  Install(SIGXFSZ, SIG_IGN);
 }

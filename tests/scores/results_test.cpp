@@ -3,6 +3,10 @@
 // saving, and the save errors that must leave the stored results alone.
 #include "scores_fixture.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
+
 namespace scores {
 namespace {
 
@@ -261,6 +265,72 @@ TEST_F(ResultFileTest, ResetEmptiesEveryEntry) {
     EXPECT_EQ(ResultTable[e].date.length, 0);
     EXPECT_EQ(ResultTable[e].score.Get(), 0);
     EXPECT_EQ(ResultTable[e].isNew, 0);
+  }
+}
+
+// A file that was there but could not be read is kept beside before the first save
+// replaces it; a missing file is simply made, and a good one simply replaced.
+TEST_F(ResultFileTest, AnUnreadFileIsKeptAsideBeforeTheFirstSave) {
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    std::vector<std::string> folder;  // after two saves
+    bool noDescriptorLeft = false;    // the load meets a transient "too many open files"
+  };
+  const Bytes shortFile = RandomBytes(100, 8);
+  const Bytes goodFile = RandomBytes(10340, 9);
+  const Case cases[] = {
+      {"missing", [] {}, {"PRALLINO.RES"}},
+      {"readable", [&] { WriteBytes("PRALLINO.RES", goodFile); }, {"PRALLINO.RES"}},
+      {"readable, but no descriptor left to open it", [&] { WriteBytes("PRALLINO.RES", goodFile); },
+       {"PRALLINO.RES", "PRALLINO.RES.bak"}, true},
+      {"short", [&] { WriteBytes("PRALLINO.RES", shortFile); }, {"PRALLINO.RES", "PRALLINO.RES.bak"}},
+      {"short, with a .bak of before",
+       [&] {
+         WriteBytes("PRALLINO.RES", shortFile);
+         WriteBytes("PRALLINO.RES.bak", {'o', 'l', 'd'});
+       },
+       {"PRALLINO.RES", "PRALLINO.RES.bak", "PRALLINO.RES.bak.1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& name : FolderNames()) std::filesystem::remove(name);
+    c.prepare();
+    Scores = {};
+    ScoreWindow(true);
+    PushKey(' ');  // for the read error, if there is one
+    if (c.noDescriptorLeft) {
+      rlimit saved{};
+      ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+      const int lowestFree = dup(0);
+      close(lowestFree);
+      rlimit none = saved;
+      none.rlim_cur = static_cast<rlim_t>(lowestFree);
+      ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+      LoadResults();
+      setrlimit(RLIMIT_NOFILE, &saved);
+      EXPECT_FALSE(KeyPressed()) << "no read error";
+    } else {
+      LoadResults();
+    }
+    while (KeyPressed()) ReadKey();
+    ResultTable[11].name.Assign("NEU");
+    ResultTable[11].score.Set(99);
+    for (int save = 0; save < 2; ++save) {
+      PushKey(' ');  // stays unread unless an error screen takes it
+      SaveResults();
+      EXPECT_TRUE(KeyPressed()) << "save error";
+      ReadKey();
+    }
+    EXPECT_EQ(ReadBytes("PRALLINO.RES"), TableBytes());
+    auto names = FolderNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, c.folder);
+    const std::string kept = c.folder.back();
+    if (kept != "PRALLINO.RES") {
+      EXPECT_TRUE(ReadBytes(kept) == (c.noDescriptorLeft ? goodFile : shortFile)) << kept;
+    }
+    ScoreWindow(false);
   }
 }
 

@@ -25,6 +25,7 @@
 #include "shell/game_state.h"
 #include "shell/main_loop.h"
 #include "shell/trace.h"
+#include "scripted_run.h"
 #include "support/run_program.h"
 
 namespace {
@@ -47,15 +48,7 @@ const char* const kGame =
 
 // Plays the script from the program's start until it runs out; the records as one JSON line.
 std::string PlayAndDump(const std::filesystem::path& folder) {
-  PlatformOptions options;
-  options.headless = true;
-  options.clock = "1991-03-05 14:30:00.00";
-  ResetPlatform(options);
-  ResetGameState();
-  std::string error;
-  std::optional<std::vector<ScriptLine>> lines = ParseScript(kGame, "game", error);
-  EXPECT_TRUE(lines.has_value()) << error;
-  StartScript(std::move(*lines), folder.string());
+  StartScriptedRun(kGame, folder.string());
   const std::filesystem::path here = std::filesystem::current_path();
   std::filesystem::current_path(folder);
   bool ended = false;
