@@ -3,7 +3,7 @@
 # Installs the Debian/Ubuntu packages the build needs, if any are missing.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libgtest-dev libbenchmark-dev zlib1g-dev
-          console-setup-linux hershey-fonts-data)
+          console-setup-linux hershey-fonts-data libx11-dev xvfb)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

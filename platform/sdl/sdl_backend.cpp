@@ -19,6 +19,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/tick_pacer.h"
+#include "platform/sdl/x11_errors.h"
 #include "platform/services/input.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/mouse_driver.h"
@@ -64,6 +65,7 @@ class SdlBackend final : public Backend {
 
   int OpenDisplay(int width, int height) override {
     const int result = display_.Open(width, height, fullscreen_);
+    if (result == 0) WatchX11Window(display_.WindowId());  // a vanished window ends the run as a close does
     if (result == 0) display_.PresentIfDue(Now());
     return result;
   }
