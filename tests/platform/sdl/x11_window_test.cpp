@@ -146,8 +146,11 @@ TEST(X11Window, AWindowThatVanishesEndsTheRunAsClosingItDoes) {
     RunFolder folder;
     std::atomic<bool> ended{false};
     std::thread vanish([&] { TakeTheWindowAway(server, folder, c.how, ended); });
+    // Under AddressSanitizer: the X11 video driver's own libraries (D-Bus, the GL driver)
+    // keep memory to the end of the process, which the leak check would turn into exit 1.
     const ProgramRun run = RunPrallino(folder, {}, kIntoAGame,
-                                       {"DISPLAY=" + server.Display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+                                       {"DISPLAY=" + server.Display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                                        "ASAN_OPTIONS=detect_leaks=0"});
     ended = true;
     vanish.join();
     EXPECT_EQ(run.exitCode, 2) << run.err;
