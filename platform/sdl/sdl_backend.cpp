@@ -56,6 +56,7 @@ class SdlBackend final : public Backend {
     // The program handles SIGINT, SIGTERM and SIGHUP itself.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, "PRALLINO");
+    InstallX11ErrorHandlers();  // before SDL's video, which keeps them and puts them back
     SDL_Init(0);
     ++LiveBackends();
     audioOpened_ = audio_.Open();  // without a device the speaker stays silent

@@ -22,7 +22,7 @@ struct X11Watch {
   Display* display = nullptr;
   Window window = 0;
   bool gone = false;              // the window or the connection has gone: later errors follow from it
-  ErrorHandler previous = nullptr;      // the handlers in force before ours (SDL's, Xlib's own)
+  ErrorHandler previous = nullptr;      // the handlers in force before ours (Xlib's own)
   IOErrorHandler previousIO = nullptr;
 };
 
@@ -37,7 +37,9 @@ void WindowGone() {
 }
 
 // Errors about the watched window, and any error once it has gone, end the run as a
-// close does; others go to the handler before ours. May call nothing in Xlib.
+// close does; others go to the handler before ours (Xlib's own: it reports them and
+// exits). SDL's own handler sits above this one and hands every error on to it.
+// May call nothing in Xlib.
 int OnXError(Display* display, XErrorEvent* error) {
   if (display == Watch.display && (Watch.gone || error->resourceid == Watch.window)) {
     if (StillOurs()) WindowGone();
@@ -85,6 +87,17 @@ int OnEvent(void*, SDL_Event* event) {
 
 }  // namespace
 
+void InstallX11ErrorHandlers() {
+  // With SDL's video up, its handler is in force above ours already.
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return;
+  const ErrorHandler previous = XSetErrorHandler(OnXError);
+  if (previous != OnXError) Watch.previous = previous;
+#ifdef PRALLINO_HAVE_XIO_EXIT_HANDLER
+  const IOErrorHandler previousIO = XSetIOErrorHandler(OnConnectionError);
+  if (previousIO != OnConnectionError) Watch.previousIO = previousIO;
+#endif
+}
+
 void WatchX11Window(Uint32 windowId) {
   SDL_Window* window = SDL_GetWindowFromID(windowId);
   SDL_SysWMinfo info;
@@ -94,11 +107,7 @@ void WatchX11Window(Uint32 windowId) {
   Watch.display = info.info.x11.display;
   Watch.window = info.info.x11.window;
   Watch.gone = false;
-  const ErrorHandler previous = XSetErrorHandler(OnXError);
-  if (previous != OnXError) Watch.previous = previous;
 #ifdef PRALLINO_HAVE_XIO_EXIT_HANDLER
-  const IOErrorHandler previousIOHandler = XSetIOErrorHandler(OnConnectionError);
-  if (previousIOHandler != OnConnectionError) Watch.previousIO = previousIOHandler;
   XSetIOErrorExitHandler(Watch.display, OnConnectionLost, nullptr);
 #endif
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -108,6 +117,7 @@ void WatchX11Window(Uint32 windowId) {
 
 #else
 
+void InstallX11ErrorHandlers() {}
 void WatchX11Window(Uint32) {}
 
 #endif

@@ -6,6 +6,10 @@
 
 #include <SDL.h>
 
+// Call before SDL starts its video: SDL keeps the error handler it finds then and
+// puts it back when it closes its video, which may be when the last error about a
+// vanished window arrives. Errors about anything else go on to Xlib's own handler.
+void InstallX11ErrorHandlers();
 // Call once the window (SDL's window id) is open. From then on its destruction by
 // another client, an X error about it and the loss of the X connection each become
 // a request to quit (services/input.h), as closing the window is. Nothing off X11.
