@@ -18,6 +18,7 @@
 #include "platform/seam/backend.h"
 #include "platform/services/exit_codes.h"
 #include "platform/services/halt.h"
+#include "platform/services/printable.h"
 #include "platform/services/signals.h"
 #include "shell/game_state.h"
 #include "shell/main_loop.h"
@@ -30,7 +31,7 @@
 namespace {
 
 int Fail(int code, const std::string& message) {
-  std::cerr << "prallino: " << message << "\n";
+  std::cerr << "prallino: " << Printable(message) << "\n";
   return code;
 }
 

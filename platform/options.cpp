@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/services/clock.h"
+#include "platform/services/printable.h"
 
 namespace {
 
@@ -119,9 +120,7 @@ bool Apply(std::string_view name, const std::string& value, PlatformOptions& opt
   return true;
 }
 
-}  // namespace
-
-std::optional<PlatformOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+std::optional<PlatformOptions> ParseArgs(const std::vector<std::string>& args, std::string& error) {
   PlatformOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -154,6 +153,14 @@ std::optional<PlatformOptions> ParseOptions(const std::vector<std::string>& args
     }
     if (!Apply(name, value, options, error)) return std::nullopt;
   }
+  return options;
+}
+
+}  // namespace
+
+std::optional<PlatformOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  std::optional<PlatformOptions> options = ParseArgs(args, error);
+  if (!options) error = Printable(error);  // the values quoted in it stay on one line
   return options;
 }
 

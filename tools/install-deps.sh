@@ -4,7 +4,8 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libgtest-dev libbenchmark-dev zlib1g-dev
           console-setup-linux hershey-fonts-data
-          dpkg-dev desktop-file-utils appstream mandoc lintian file)
+          dpkg-dev desktop-file-utils appstream mandoc lintian file
+          libx11-dev xvfb)
 packages+=("$@")  # further packages a test stage needs, given by its script
 missing=()
 for p in "${packages[@]}"; do

@@ -15,6 +15,7 @@
 #include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/mouse_driver.h"
+#include "platform/services/printable.h"
 #include "platform/services/whole_file.h"
 
 namespace {
@@ -56,8 +57,10 @@ bool DecodeUtf8(std::string_view text, std::vector<char32_t>& out) {
 }
 
 // The buffer code of the key that types code point cp, or -1 if no key types it.
+// A code below 32 or 127 may also be named by the picture it shows (☺, §, ⌂).
 int CharacterCode(char32_t cp) {
-  const int code = cp437::FromUnicode(cp);
+  int code = cp437::FromUnicode(cp);
+  if (code < 0) code = cp437::FromGlyph(cp);
   return code >= 1 && code <= 255 ? code : -1;  // 0 would read as the start of an extended key
 }
 
@@ -250,14 +253,14 @@ void RunLine(const ScriptLine& line, double now) {
     case ScriptLine::Kind::Shot:
       if (!WriteShot(OutputPath(line.file)))
         std::fprintf(stderr, "prallino: script line %d: cannot write %s\n", line.lineNumber,
-                     OutputPath(line.file).c_str());
+                     Printable(OutputPath(line.file)).c_str());
       break;
     case ScriptLine::Kind::Dump:
       if (!dumpWriter) {
         std::fprintf(stderr, "prallino: script line %d: nothing to dump\n", line.lineNumber);
       } else if (!WriteWholeFile(OutputPath(line.file), dumpWriter() + "\n")) {
         std::fprintf(stderr, "prallino: script line %d: cannot write %s\n", line.lineNumber,
-                     OutputPath(line.file).c_str());
+                     Printable(OutputPath(line.file)).c_str());
       }
       break;
   }
@@ -297,7 +300,7 @@ std::optional<std::vector<ScriptLine>> ParseScript(const std::string& text, cons
     parsed.lineNumber = lineNumber;
     std::string message;
     if (!ParseLine(line.substr(first), parsed, message)) {
-      error = fileName + ":" + std::to_string(lineNumber) + ": " + message;
+      error = Printable(fileName + ":" + std::to_string(lineNumber) + ": " + message);
       return std::nullopt;
     }
     lines.push_back(std::move(parsed));
@@ -323,10 +326,14 @@ void RunScript(double now) {
   // the last key) do not end it, so a script ending in a key lets the program act
   // on that key. A click that the program has not taken a second after the last
   // line (it does not read the mouse) counts as used up, so such a run still ends.
+  // So do keys the program has not read a second after the last line while a
+  // button is held: it is waiting for a release that no line will bring.
   if (script.next == script.lines.size()) {
     if (script.finishedAt < 0) script.finishedAt = now;
-    const bool clicksUsedUp = !MouseDriverClicksPending() || now - script.finishedAt >= 1000.0;
-    if (now >= script.holdUntil && KeyBufferEmpty() && clicksUsedUp) {
+    const bool lateLook = now - script.finishedAt >= 1000.0;
+    const bool clicksUsedUp = !MouseDriverClicksPending() || lateLook;
+    const bool keysUsedUp = KeyBufferEmpty() || (MouseDriverButtonsHeld() && lateLook);
+    if (now >= script.holdUntil && keysUsedUp && clicksUsedUp) {
       if (script.inputPending) {
         script.inputPending = false;
         script.usedUpAt = now;

@@ -22,6 +22,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/tick_pacer.h"
+#include "platform/sdl/x11_errors.h"
 #include "platform/services/input.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/mouse_driver.h"
@@ -60,6 +61,7 @@ class SdlBackend final : public Backend {
     // The program handles SIGINT, SIGTERM and SIGHUP itself.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, "PRALLINO");
+    InstallX11ErrorHandlers();  // before SDL's video, which keeps them and puts them back
     SDL_Init(0);
     ++LiveBackends();
     audioOpened_ = audio_.Open();  // without a device the speaker stays silent
@@ -71,6 +73,7 @@ class SdlBackend final : public Backend {
   int OpenDisplay(int width, int height) override {
     SDL_ClearError();
     const int result = display_.Open(width, height, fullscreen_);
+    if (result == 0) WatchX11Window(display_.WindowId());  // a vanished window ends the run as a close does
     if (result == 0) display_.PresentIfDue(Now());
     // Told after the text screens of the failed start-up, at the end of the run.
     displayFailure_.reset();

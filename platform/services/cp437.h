@@ -46,6 +46,15 @@ constexpr int FromUnicode(char32_t cp) {
   return -1;
 }
 
+// The code whose picture on the screen is cp (☺ is 1, § is 21, ⌂ is 127), or -1.
+// Only the pictures that differ from the text meaning count; code 0 shows nothing.
+constexpr int FromGlyph(char32_t cp) {
+  for (std::size_t code = 1; code < kGlyphs.size(); ++code) {
+    if (kGlyphs[code] == cp && ToUnicode(static_cast<std::uint8_t>(code)) != cp) return static_cast<int>(code);
+  }
+  return -1;
+}
+
 // Appends code point cp (at most U+10FFFF) as UTF-8.
 inline void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {

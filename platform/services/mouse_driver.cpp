@@ -33,9 +33,10 @@ MouseDriverState Driver;
 int Width() { return GraphicsOpen() ? ScreenWidth() : 640; }
 int Height() { return GraphicsOpen() ? ScreenHeight() : 480; }
 
-void PlacePointer(int x, int y) {
-  Driver.x = std::clamp(x, 0, Width() - 1);
-  Driver.y = std::clamp(y, 0, Height() - 1);
+// Wide enough for a position plus any motion, so that no move can overflow.
+void PlacePointer(long long x, long long y) {
+  Driver.x = static_cast<int>(std::clamp<long long>(x, 0, Width() - 1));
+  Driver.y = static_cast<int>(std::clamp<long long>(y, 0, Height() - 1));
 }
 
 // The button state one poll of the buttons reports, moving the clicks on.
@@ -91,7 +92,9 @@ long MouseDriverCallCount() { return Driver.calls; }
 
 void SetMouseDriverInstalled(bool installed) { Driver.installed = installed; }
 
-void MouseDriverMove(int dx, int dy) { PlacePointer(Driver.x + dx, Driver.y + dy); }
+void MouseDriverMove(int dx, int dy) {
+  PlacePointer(static_cast<long long>(Driver.x) + dx, static_cast<long long>(Driver.y) + dy);
+}
 
 void MouseDriverButton(int bit, bool down) {
   if (bit < 0 || bit > 2) return;
@@ -105,6 +108,8 @@ void MouseDriverClick(int bit) {
 }
 
 bool MouseDriverClicksPending() { return !Driver.clicks.empty(); }
+
+bool MouseDriverButtonsHeld() { return Driver.buttons != 0; }
 
 void ResetMouseDriver(bool installed) {
   Driver = MouseDriverState{};

@@ -91,6 +91,11 @@ TEST(Options, BadOptionsGiveAMessageNamingTheOption) {
       {{"--ticks-per-second=0"}, "option --ticks-per-second: \"0\" is not a number from 1 to 100000"},
       {{"--ticks-per-second=100001"}, "option --ticks-per-second: \"100001\" is not a number from 1 to 100000"},
       {{"--ticks-per-second"}, "option --ticks-per-second needs a value"},
+      // Outside text stays on one line.
+      {{"--adapter", "vga\nega"}, "option --adapter: \"vga\\nega\" is not ega, vga or cga"},
+      {{"--clock=\x1B[2J"}, "option --clock: \"\\x1B[2J\" is not a date and time \"YYYY-MM-DD HH:MM:SS.CC\""},
+      {{"--bo\tgus\r"}, "unknown option --bo\\tgus\\r"},
+      {{"one\ntwo"}, "unexpected argument \"one\\ntwo\""},
   };
   for (const auto& c : cases) {
     std::string error;

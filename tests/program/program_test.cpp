@@ -91,6 +91,12 @@ TEST(Program, WithXdgAFolderThatCannotBeUsedEndsBeforeAnythingStarts) {
                            {"-XDG_DATA_HOME", "-HOME"});
 }
 
+TEST(Program, OutsideTextInAMessageStaysOnOneLine) {
+  RunFolder folder;
+  ExpectRefusedBeforeStart(folder, {"--headless", "--script", "no\nne\x1B[2J.txt"}, "",
+                           "prallino: no\\nne\\x1B[2J.txt: cannot read the script\n");
+}
+
 TEST(Program, HelpAndVersionPrintAndEnd) {
   RunFolder folder;
   const ProgramRun version = RunPrallino(folder, {"--version"}, "");
@@ -107,6 +113,18 @@ TEST(Program, AScriptThatRunsOutEndsWithThree) {
   EXPECT_EQ(run.exitCode, 3);
   EXPECT_EQ(run.err, "script ended\n");
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "PRALLINO.RES")) << "nothing is saved";
+}
+
+// In a game with the mouse, the program holds a pressed button until its release;
+// the script ends with the button down and a key that the program never reads.
+TEST(Program, AScriptEndingOnAHeldButtonWithAKeyUnreadEndsWithThree) {
+  RunFolder folder;
+  const ProgramRun run = RunPrallino(folder, {"--headless", "--clock", "1991-03-05 09:05:07.00"},
+                                     "wait 200\nkey SPACE\nwait 50\nkey j\nwait 50\nkey RET\nwait 50\n"
+                                     "type Maus\nkey RET\nwait 50\nkey SPACE\nwait 50\nkey SPACE\nwait 50\n"
+                                     "mouse click left\nwait 50\nmouse down left\nwait 50\nkey a\n");
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_EQ(run.err, "script ended\n");
 }
 
 }  // namespace

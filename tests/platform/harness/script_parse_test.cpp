@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/harness/script.h"
+#include "platform/services/cp437.h"
 #include "platform/services/key_codes.h"
 
 namespace {
@@ -58,6 +59,23 @@ TEST(ScriptKeyNames, ASingleCharacterIsTheKeyThatTypesItInCodePage437) {
       {"\xC3\xA4", {0x84}}, {"\xC3\x9C", {0x9A}}, {"\xC3\x9F", {0xE1}}, {"\xC3\xB6", {0x94}},
   };
   for (const auto& c : cases) EXPECT_EQ(KeyNameCodes(c.name), c.codes) << c.name;
+}
+
+// Every code but 0 can be named: by its character in text, and the codes below
+// 32 and 127 also by the picture they show (☺, §, ¶, ⌂).
+TEST(ScriptKeyNames, EveryCodePage437CharacterNamesItsKey) {
+  for (int code = 1; code < 256; ++code) {
+    const auto byte = static_cast<std::uint8_t>(code);
+    std::string text, picture;
+    cp437::AppendUtf8(text, cp437::ToUnicode(byte));
+    cp437::AppendUtf8(picture, cp437::kGlyphs[byte]);
+    EXPECT_EQ(KeyNameCodes(text), Codes{code}) << code;
+    EXPECT_EQ(KeyNameCodes(picture), Codes{code}) << code;
+  }
+  const auto lines = Parse("key \xC2\xA7 \xC2\xB6 \xE2\x8C\x82 \xE2\x98\xBA\ntype \xE2\x96\xBC\xC2\xA7\n");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].keys, (std::vector<Codes>{{0x15}, {0x14}, {0x7F}, {0x01}}));
+  EXPECT_EQ(lines[1].keys, (std::vector<Codes>{{0x1F}, {0x15}}));
 }
 
 TEST(ScriptKeyNames, UnknownNamesGiveNoCodes) {
@@ -140,12 +158,19 @@ TEST(ScriptParse, ErrorsNameTheFileAndTheLine) {
       {"shot", "run.txt:1: shot needs one file name"},
       {"dump a b", "run.txt:1: dump needs one file name"},
       {"WAIT 5", "run.txt:1: unknown command \"WAIT\""},
+      // Outside text stays on one line and cannot steer the terminal.
+      {"jump\x1B[2J", "run.txt:1: unknown command \"jump\\x1B[2J\""},
+      {"key a\rb", "run.txt:1: unknown key \"a\\rb\""},
+      {"key \xC2\x85", "run.txt:1: unknown key \"\\xC2\\x85\""},
   };
   for (const auto& c : cases) {
     std::string error;
     EXPECT_FALSE(ParseScript(c.text, "run.txt", error).has_value()) << c.text;
     EXPECT_EQ(error, c.error) << c.text;
   }
+  std::string error;
+  EXPECT_FALSE(ParseScript("jump", "my\nrun.txt", error).has_value());
+  EXPECT_EQ(error, "my\\nrun.txt:1: unknown command \"jump\"");
 }
 
 }  // namespace

@@ -160,6 +160,34 @@ TEST_F(ScriptRun, AClickKeepsTheRunAliveUntilThePollsHaveSeenIt) {
   EXPECT_THROW(RunScript(3), ScriptEnded);
 }
 
+// The program waits for a held button's release, polling the mouse and reading no
+// key meanwhile: the key left in the buffer counts as used up a second after the
+// last line, and the run ends.
+TEST_F(ScriptRun, AHeldButtonWithAKeyUnreadEndsTheRunASecondAfterTheLastLine) {
+  Start("mouse down left\nwait 50\nkey a\n");
+  double endedAt = -1.0;
+  try {
+    for (int pass = 0; pass < 100000; ++pass) {
+      ActiveBackend().Idle();
+      ASSERT_EQ(ReadMouse().BX, 1);
+    }
+  } catch (const ScriptEnded&) {
+    endedAt = ActiveBackend().Now();
+  }
+  EXPECT_NEAR(endedAt, 1052.0, 2.0);  // the key line ran at 51
+  EXPECT_FALSE(KeyBufferEmpty()) << "the key was never read";
+
+  // With no button held a key waits for the program as long as it takes.
+  StopScript();
+  ResetPlatform(options_);
+  Start("mouse down left\nmouse up left\nkey a\n");
+  for (int pass = 0; pass < 5000; ++pass) {
+    ActiveBackend().Idle();
+    ASSERT_NO_THROW(ReadMouse());
+  }
+  EXPECT_EQ(ReadKey(), 'a');
+}
+
 TEST_F(ScriptRun, ShotWritesThePngOfTheScreenIntoTheShotsFolder) {
   registerbgidriver(BuiltInDriverImage(BuiltInDriver::EgaVga));
   int driver = Detect;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "services_fixture.h"
 #include "support/screen_fixture.h"
 
@@ -52,6 +54,29 @@ TEST(MouseDriver, PointerStaysOnTheScreen) {
   EXPECT_EQ(Poll(), (Reading{0, 639, 0}));
   Call(4, 0xFFFF, 30000);  // -1 and far below
   EXPECT_EQ(Poll(), (Reading{0, 0, 349}));
+}
+
+// Motion as large as an int goes: the pointer stops at the edge it moves towards.
+TEST(MouseDriver, AnyMotionStopsAtTheEdgeWithoutWrapping) {
+  StartHeadlessScreen(Adapter::EGA);
+  const int most = std::numeric_limits<int>::max();
+  const int least = std::numeric_limits<int>::min();
+  const struct {
+    int dx, dy;
+    Reading after;
+  } cases[] = {
+      {most, 0, {0, 639, 175}}, {least, 0, {0, 0, 175}},     {0, most, {0, 320, 349}},
+      {0, least, {0, 320, 0}},  {most, least, {0, 639, 0}}, {least, most, {0, 0, 349}},
+  };
+  for (const auto& c : cases) {
+    Call(0);  // from the centre
+    MouseDriverMove(c.dx, c.dy);
+    EXPECT_EQ(Poll(), c.after) << c.dx << " " << c.dy;
+  }
+  Call(0);
+  MouseDriverMove(most, most);
+  MouseDriverMove(most, most);  // from the far corner, further still
+  EXPECT_EQ(Poll(), (Reading{0, 639, 349}));
 }
 
 TEST(MouseDriver, ClickIsDownForOnePollAndUpAtTheNext) {

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/sdl/x11_errors.h"
+
+#ifdef PRALLINO_HAVE_X11
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+
+#include "platform/services/input.h"
+#include "platform/services/system.h"
+
+namespace {
+
+using ErrorHandler = int (*)(Display*, XErrorEvent*);
+using IOErrorHandler = int (*)(Display*);
+
+// The window being watched, on the connection SDL opened for it.
+struct X11Watch {
+  Uint32 windowId = 0;
+  Display* display = nullptr;
+  Window window = 0;
+  bool gone = false;              // the window or the connection has gone: later errors follow from it
+  ErrorHandler previous = nullptr;      // the handlers in force before ours (Xlib's own)
+  IOErrorHandler previousIO = nullptr;
+};
+
+X11Watch Watch;
+
+// SDL still has the window: it was not SDL that took it away.
+bool StillOurs() { return SDL_GetWindowFromID(Watch.windowId) != nullptr; }
+
+void WindowGone() {
+  Watch.gone = true;
+  RequestQuit();
+}
+
+// Errors about the watched window, and any error once it has gone, end the run as a
+// close does; others go to the handler before ours (Xlib's own: it reports them and
+// exits). SDL's own handler sits above this one and hands every error on to it.
+// May call nothing in Xlib.
+int OnXError(Display* display, XErrorEvent* error) {
+  if (display == Watch.display && (Watch.gone || error->resourceid == Watch.window)) {
+    if (StillOurs()) WindowGone();
+    return 0;
+  }
+  return Watch.previous != nullptr ? Watch.previous(display, error) : 0;
+}
+
+#ifdef PRALLINO_HAVE_XIO_EXIT_HANDLER
+// The window's connection has its own exit handler (below). SDL keeps a second
+// connection beside it, which Xlib ends the program on when SDL closes it after the
+// server has gone; that is the last thing the run does (see OnConnectionLost), so
+// the program ends here with the exit code it has already settled on.
+int OnConnectionError(Display* display) {
+  if (display == Watch.display) return 0;
+  if (Watch.gone && Watch.display != nullptr) std::exit(System.ExitCode);
+  return Watch.previousIO != nullptr ? Watch.previousIO(display) : 0;
+}
+
+// Xlib would exit after this. Returning leaves the connection dead: every later call
+// on it returns at once, and the program goes on to take in the request. SDL waits
+// for the window's unmapping when it closes it; that event is put in the queue here,
+// as no more can come. SDL's video stays up (one more use of it) until SDL shuts
+// down at the end of the run, so that its other connection is not closed sooner.
+void OnConnectionLost(Display* display, void*) {
+  if (display != Watch.display || Watch.gone) return;
+  WindowGone();
+  SDL_InitSubSystem(SDL_INIT_VIDEO);
+  XEvent unmapped{};
+  unmapped.xunmap.type = UnmapNotify;
+  unmapped.xunmap.display = display;
+  unmapped.xunmap.event = Watch.window;
+  unmapped.xunmap.window = Watch.window;
+  XPutBackEvent(display, &unmapped);
+}
+#endif
+
+// Another client destroyed the window: SDL itself takes no notice.
+int OnEvent(void*, SDL_Event* event) {
+  if (event->type != SDL_SYSWMEVENT || event->syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
+  const XEvent& x = event->syswm.msg->msg.x11.event;
+  if (x.type == DestroyNotify && x.xdestroywindow.window == Watch.window && StillOurs()) WindowGone();
+  return 0;
+}
+
+}  // namespace
+
+void InstallX11ErrorHandlers() {
+  // With SDL's video up, its handler is in force above ours already.
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return;
+  const ErrorHandler previous = XSetErrorHandler(OnXError);
+  if (previous != OnXError) Watch.previous = previous;
+#ifdef PRALLINO_HAVE_XIO_EXIT_HANDLER
+  const IOErrorHandler previousIO = XSetIOErrorHandler(OnConnectionError);
+  if (previousIO != OnConnectionError) Watch.previousIO = previousIO;
+#endif
+}
+
+void WatchX11Window(Uint32 windowId) {
+  SDL_Window* window = SDL_GetWindowFromID(windowId);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  Watch.windowId = windowId;
+  Watch.display = info.info.x11.display;
+  Watch.window = info.info.x11.window;
+  Watch.gone = false;
+#ifdef PRALLINO_HAVE_XIO_EXIT_HANDLER
+  XSetIOErrorExitHandler(Watch.display, OnConnectionLost, nullptr);
+#endif
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  SDL_DelEventWatch(OnEvent, nullptr);
+  SDL_AddEventWatch(OnEvent, nullptr);
+}
+
+#else
+
+void InstallX11ErrorHandlers() {}
+void WatchX11Window(Uint32) {}
+
+#endif
