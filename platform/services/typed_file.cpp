@@ -3,6 +3,7 @@
 // truncates the old file: the new data goes to a temporary file beside it,
 // which replaces the old one in one rename when it is complete and on disk.
 #include "platform/services/typed_file.h"
+#include "platform/services/typed_file_disk.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -147,7 +148,7 @@ void Assign(TypedFile& f, const std::string& name) {
   f.recordSize = 0;
 }
 
-void Reset(TypedFile& f, std::size_t recordSize) {
+void ResetOnDisk(TypedFile& f, std::size_t recordSize) {
   if (Files.result != 0) return;
   CloseIfOpen(f);
   if (Files.result != 0) return;
@@ -173,7 +174,7 @@ void Reset(TypedFile& f, std::size_t recordSize) {
   f.failed = false;
 }
 
-void Rewrite(TypedFile& f, std::size_t recordSize) {
+void RewriteOnDisk(TypedFile& f, std::size_t recordSize) {
   if (Files.result != 0) return;
   CloseIfOpen(f);
   if (Files.result != 0) return;
@@ -224,7 +225,7 @@ void Rewrite(TypedFile& f, std::size_t recordSize) {
   SetResult(kAccessDenied);
 }
 
-void ReadRecord(TypedFile& f, void* record) {
+void ReadRecordOnDisk(TypedFile& f, void* record) {
   if (Files.result != 0) return;
   if (f.fd < 0) {
     SetResult(kFileNotOpen);
@@ -233,7 +234,7 @@ void ReadRecord(TypedFile& f, void* record) {
   if (!ReadAll(f.fd, static_cast<std::uint8_t*>(record), f.recordSize)) SetResult(kDiskReadError);
 }
 
-void WriteRecord(TypedFile& f, const void* record) {
+void WriteRecordOnDisk(TypedFile& f, const void* record) {
   if (Files.result != 0) return;
   if (f.fd < 0) {
     SetResult(kFileNotOpen);
@@ -245,7 +246,7 @@ void WriteRecord(TypedFile& f, const void* record) {
   }
 }
 
-void Close(TypedFile& f) {
+void CloseOnDisk(TypedFile& f) {
   if (f.fd < 0) {
     SetResult(kFileNotOpen);
     return;
@@ -265,3 +266,7 @@ int IOResult() {
 void SimulateDiskFullAfter(long bytes) { Files.diskFullAfter = bytes < 0 ? -1 : bytes; }
 
 void ResetTypedFiles() { Files = FileServiceState{}; }
+
+int PendingFileResult() { return Files.result; }
+
+void SetPendingFileResult(int code) { Files.result = code; }
