@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/harness/journal.h"
 #include "platform/harness/script.h"
 #include "platform/harness/sound_log.h"
 #include "platform/headless/headless_backend.h"
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
   std::string error;
   const std::optional<PlatformOptions> parsed = ParseOptions(args, error);
   if (!parsed) return Fail(kExitUsage, error);
-  const PlatformOptions& options = *parsed;
+  PlatformOptions options = *parsed;
 
   if (options.help) {
     std::cout << OptionsHelpText();
@@ -76,6 +77,17 @@ int main(int argc, char** argv) {
     scriptLines = std::move(*lines);
   }
 
+  // A journal to replay is read and checked whole before anything starts; it sets the game's options.
+  std::string journalEntries;
+  if (!options.replay.empty()) {
+    JournalSettings recorded;
+    if (!LoadJournal(options.replay, recorded, journalEntries, error)) return Fail(kExitUsage, error);
+    options.adapter = recorded.adapter;
+    options.noMouse = !recorded.mouse;
+    options.heapLimit = recorded.heapLimit;
+    options.ticksPerSecond = recorded.ticksPerSecond;
+  }
+
   std::unique_ptr<Backend> backend;
   if (options.headless) {
     backend = MakeHeadlessBackend(options.ticksPerSecond);
@@ -86,6 +98,7 @@ int main(int argc, char** argv) {
     return Fail(kExitGraphicsFailed, "built without a window and audio backend; run with --headless");
 #endif
   }
+  if (!options.record.empty() || !options.replay.empty()) backend = MakeJournalBackend(std::move(backend));
   ResetPlatform(options, std::move(backend));
   ResetGameState();
 
@@ -101,6 +114,17 @@ int main(int argc, char** argv) {
   SetDumpWriter(GameRecordsJson);
   InstallSignalHandlers();
   if (!options.script.empty()) StartScript(std::move(scriptLines), options.shots);
+  if (!options.record.empty()) {
+    const JournalSettings settings{PRALLINO_VERSION, options.adapter, !options.noMouse, options.heapLimit,
+                                   options.ticksPerSecond};
+    if (!StartRecording(options.record, settings, error)) {
+      ActiveBackend().Shutdown();
+      CloseTrace();
+      CloseSoundLog();
+      return Fail(kExitUsage, error);
+    }
+  }
+  if (!options.replay.empty()) StartReplay(std::move(journalEntries), !options.headless, options.replaySpeed);
 
   int exitCode = kExitNormal;
   try {
@@ -108,13 +132,20 @@ int main(int argc, char** argv) {
   } catch (const ProgramHalt& halt) {
     exitCode = halt.code;
   } catch (const ScriptEnded&) {
-    std::cerr << "script ended\n";
+    std::cerr << (options.replay.empty() ? "script ended\n" : "replay ended\n");
     exitCode = kExitScriptEnded;
+  } catch (const ReplayStopped&) {
+    std::cerr << "replay stopped\n";
+    exitCode = kExitScriptEnded;
+  } catch (const ReplayOutOfStep& step) {
+    std::cerr << "prallino: replay out of step at pass " << step.pass << "\n";
+    exitCode = kExitReplayOutOfStep;
   } catch (const std::exception& failure) {
     std::cerr << "prallino: internal error: " << failure.what() << "\n";
     exitCode = kExitInternalError;
   }
 
+  StopJournal();
   ActiveBackend().Shutdown();
   CloseTrace();
   CloseSoundLog();

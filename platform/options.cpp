@@ -47,7 +47,12 @@ constexpr OptionSpec kOptions[] = {
     {"--sound-log", Arg::Value},      {"--heap-limit", Arg::Value}, {"--no-mouse", Arg::None},
     {"--ticks-per-second", Arg::Value}, {"--fullscreen", Arg::None}, {"--help", Arg::None},
     {"--version", Arg::None},
+    {"--record", Arg::Value},         {"--replay", Arg::Value},     {"--replay-speed", Arg::Value},
 };
+
+// Options that a replay takes from its journal, so they cannot be given beside it.
+constexpr std::string_view kFromTheJournal[] = {"--script", "--clock", "--adapter", "--heap-limit",
+                                                "--no-mouse", "--ticks-per-second", "--record"};
 
 // Stores one option's value; false with error set when the value is malformed.
 bool Apply(std::string_view name, const std::string& value, PlatformOptions& options, std::string& error) {
@@ -72,6 +77,19 @@ bool Apply(std::string_view name, const std::string& value, PlatformOptions& opt
     options.version = true;
   } else if (name == "--script") {
     return needFile(options.script);
+  } else if (name == "--record") {
+    return needFile(options.record);
+  } else if (name == "--replay") {
+    return needFile(options.replay);
+  } else if (name == "--replay-speed") {
+    double speed = 0.0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), speed);
+    if (value.empty() || ec != std::errc() || end != value.data() + value.size() || !(speed >= 0.1) ||
+        !(speed <= 100.0)) {
+      error = "option --replay-speed: \"" + value + "\" is not a number from 0.1 to 100";
+      return false;
+    }
+    options.replaySpeed = speed;
   } else if (name == "--trace") {
     return needFile(options.trace);
   } else if (name == "--sound-log") {
@@ -121,6 +139,7 @@ bool Apply(std::string_view name, const std::string& value, PlatformOptions& opt
 
 std::optional<PlatformOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   PlatformOptions options;
+  std::vector<std::string_view> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
@@ -151,6 +170,23 @@ std::optional<PlatformOptions> ParseOptions(const std::vector<std::string>& args
       return std::nullopt;
     }
     if (!Apply(name, value, options, error)) return std::nullopt;
+    given.push_back(spec->name);
+  }
+  const auto wasGiven = [&](std::string_view name) {
+    for (const std::string_view g : given)
+      if (g == name) return true;
+    return false;
+  };
+  if (!options.replay.empty()) {
+    for (const std::string_view name : kFromTheJournal) {
+      if (wasGiven(name)) {
+        error = "option " + std::string(name) + " cannot go with --replay: the journal holds it";
+        return std::nullopt;
+      }
+    }
+  } else if (wasGiven("--replay-speed")) {
+    error = "option --replay-speed needs --replay";
+    return std::nullopt;
   }
   return options;
 }
@@ -172,6 +208,11 @@ std::string OptionsHelpText() {
          "  --shots DIR                folder for the script's shot and dump files (default: .)\n"
          "  --trace FILE               one JSON line of the game records per pass of the game loop\n"
          "  --sound-log FILE           one line per speaker call\n"
+         "  --record FILE              write every answer of the outside world to a journal\n"
+         "  --replay FILE              play a journal back: the same run, pass for pass; the\n"
+         "                             adapter and mouse options come from the journal\n"
+         "  --replay-speed N           a window replay's pace, 0.1 to 100 times the recorded one\n"
+         "                             (Space pauses, ESC stops, F12 still takes a shot)\n"
          "  --help                     print this text and exit\n"
          "  --version                  print the version and exit\n"
          "An option's value may also follow an equals sign: --adapter=ega.\n"
@@ -190,7 +231,7 @@ std::string OptionsHelpText() {
          "  Ctrl+F10                   release a captured mouse\n"
          "\n"
          "Exit codes: 0 normal end, 1 out of memory or failed graphics start-up, 2 emergency stop,\n"
-         "3 a script ran out, 64 a bad option or script line, 255 Ctrl+Break, 200 and above a\n"
-         "failed run-time check.\n";
+         "3 a script or a replay ran out, 64 a bad option, script line or journal, 65 a replay\n"
+         "out of step, 255 Ctrl+Break, 200 and above a failed run-time check.\n";
 }
 

@@ -22,6 +22,9 @@ struct PlatformOptions {
   bool fullscreen = false;
   bool help = false;
   bool version = false;
+  std::string record;       // empty: no journal written
+  std::string replay;       // empty: no replay
+  double replaySpeed = 1.0; // a window replay's pace against the recorded one
 };
 
 // Parses the arguments after the program name; on failure returns nullopt and
