@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/graphics/graphics.h"
+#include "platform/sdl/gamepad.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/mono_clock.h"
 #include "platform/sdl/screenshot_file.h"
@@ -57,6 +58,7 @@ class SdlBackend final : public Backend {
     SDL_SetHint(SDL_HINT_APP_NAME, "PRALLINO");
     SDL_Init(0);
     ++LiveBackends();
+    gamepads_.Open();
     audioOpened_ = audio_.Open();  // without a device the speaker stays silent
   }
 
@@ -120,6 +122,7 @@ class SdlBackend final : public Backend {
     CloseDisplay();
     audio_.DrainAndClose(kAudioDrainMs);
     if (stats_) PrintStats();
+    gamepads_.Close();
     // A test may make the next backend before it lets go of this one.
     if (--LiveBackends() == 0) SDL_Quit();
   }
@@ -145,6 +148,7 @@ class SdlBackend final : public Backend {
   void ProcessEvents(double now) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+      if (gamepads_.HandleEvent(event, now)) lastActivity_ = now;
       if (event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT || event.type == SDL_MOUSEMOTION ||
           event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP || event.type == SDL_WINDOWEVENT) {
         lastActivity_ = now;
@@ -185,6 +189,7 @@ class SdlBackend final : public Backend {
           break;
       }
     }
+    if (gamepads_.Repeat(now)) lastActivity_ = now;
     UpdateCapture(now);
     FinishReleases(now);
   }
@@ -366,6 +371,7 @@ class SdlBackend final : public Backend {
   bool audioOpened_ = false;
   SdlDisplay display_;
   SdlAudio audio_;
+  Gamepads gamepads_;
   double lastEventPoll_ = -1.0e9;
   bool altText_ = false;
   double lastActivity_ = 0.0;  // the last input event; the run's start counts as one
