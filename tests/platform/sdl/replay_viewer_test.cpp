@@ -13,6 +13,9 @@
 #include "platform/reset.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/seam/backend.h"
+#include "screen/graphics_start.h"
+#include "shell/builtin_graphics.h"
+#include "shell/game_state.h"
 #include "support/files.h"
 
 namespace {
@@ -58,7 +61,9 @@ TEST(ReplayViewer, TheReplayKeepsThePaceSpacePausesEscStopsAndF12TakesAShot) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   ResetPlatform(PlatformOptions{}, MakeJournalBackend(MakeSdlBackend(200, false)));
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
-  ASSERT_EQ(ActiveBackend().OpenDisplay(640, 480), 0);
+  ResetGameState();
+  RegisterBuiltInGraphics();
+  InitGraphics();  // before the replay starts: the journal has no answer for it
   StartReplay(Waits(100), true, 2.0);
 
   auto start = std::chrono::steady_clock::now();
