@@ -160,6 +160,7 @@ void PaceTo(Backend& inner) {
     Journal.started = true;
     Journal.realStart = inner.Now();
   }
+  inner.Pump();  // events and frames even when the replay runs behind its pace
   const double due = static_cast<double>(Journal.clockUs) / 1000.0 / Journal.speed;
   for (;;) {
     TakeViewerInput();
