@@ -19,6 +19,7 @@
 #include "platform/services/exit_codes.h"
 #include "platform/services/halt.h"
 #include "platform/services/signals.h"
+#include "platform/services/whole_file.h"
 #include "shell/game_state.h"
 #include "shell/main_loop.h"
 #include "shell/trace.h"
@@ -32,21 +33,6 @@ namespace {
 int Fail(int code, const std::string& message) {
   std::cerr << "prallino: " << message << "\n";
   return code;
-}
-
-// False when the file cannot be opened or read (a folder opens but cannot be read).
-bool ReadWholeFile(const std::string& path, std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  std::string content;
-  char buffer[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, got);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) return false;
-  text = std::move(content);
-  return true;
 }
 
 }  // namespace

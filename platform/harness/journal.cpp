@@ -19,6 +19,7 @@
 #include "platform/services/input.h"
 #include "platform/services/key_codes.h"
 #include "platform/services/keyboard.h"
+#include "platform/services/whole_file.h"
 
 namespace {
 
@@ -317,18 +318,8 @@ std::unique_ptr<Backend> MakeJournalBackend(std::unique_ptr<Backend> inner) {
 }
 
 bool LoadJournal(const std::string& path, JournalSettings& settings, std::string& entries, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    error = path + ": cannot read the journal";
-    return false;
-  }
   std::string bytes;
-  char chunk[65536];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) {
+  if (!ReadWholeFile(path, bytes)) {
     error = path + ": cannot read the journal";
     return false;
   }
