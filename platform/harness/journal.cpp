@@ -113,13 +113,18 @@ void InstallCrashHandlers(bool on) {
   }
 }
 
-void Append(const JournalEntry& entry) {
-  EncodeEntry(entry, Journal.history, Journal.buffer);
+// What waits goes to the file when it has waited a second, or when there is much of it.
+void FlushIfDue() {
   const auto now = std::chrono::steady_clock::now();
   if (Journal.buffer.size() >= kFlushBytes ||
-      std::chrono::duration<double>(now - Journal.lastFlush).count() >= kFlushSeconds) {
+      (!Journal.buffer.empty() && std::chrono::duration<double>(now - Journal.lastFlush).count() >= kFlushSeconds)) {
     Flush();
   }
+}
+
+void Append(const JournalEntry& entry) {
+  EncodeEntry(entry, Journal.history, Journal.buffer);
+  FlushIfDue();
 }
 
 // The clock moved since the journal last had it: one entry of that kind says how far.
@@ -293,7 +298,11 @@ class JournalBackend final : public Backend {
         wait();
         Latch();
         // A wait inside an answer is journalled with that answer.
-        if (!InsideAsk()) AppendClock(JournalEntry::Kind::Wait, true);
+        if (InsideAsk()) {
+          FlushIfDue();
+        } else {
+          AppendClock(JournalEntry::Kind::Wait, true);
+        }
         return;
       case JournalState::Mode::Replaying: {
         JournalEntry entry = NextEntry();
