@@ -105,6 +105,9 @@ TEST(Journal, AJournalThatCannotBeReplayedIsRefusedBeforeAnythingStarts) {
   otherVersion.replace(0, good.find(' ', 17), "PRALLINO-JOURNAL 2");
   std::string damaged = good;
   damaged[firstBlock + kBlockHeaderBytes + 20] ^= 0x10;
+  JournalSettings settings;
+  settings.program = "1.0.0";
+  const std::string keyOutOfRange = JournalFormatLine(settings) + CompressedBlock("\x11\xd8\x04");  // key 300
   std::string badLine = good;
   badLine.replace(badLine.find("adapter=vga"), 11, "adapter=xyz");
   const struct {
@@ -120,6 +123,7 @@ TEST(Journal, AJournalThatCannotBeReplayedIsRefusedBeforeAnythingStarts) {
       {"cut in a block header", good.substr(0, firstBlock + 5), "the journal is cut short (block at byte"},
       {"corrupted", damaged, "the journal is damaged (block at byte"},
       {"format line damaged", badLine, "the journal's format line is damaged"},
+      {"an answer that cannot be", keyOutOfRange, "the journal is damaged (an entry that cannot be)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,7 +152,10 @@ TEST(Journal, ACrashKeepsTheJournalUpToItAndItsReplayRunsOutLikeAScript) {
     execl(bin.c_str(), bin.c_str(), "--headless", "--record", "run.jnl", static_cast<char*>(nullptr));
     _exit(127);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // Once the recording runs (the format line is written at its start), a second more, then the crash.
+  for (int i = 0; i < 200 && ReadFile(folder.path() / "run.jnl").empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   kill(pid, SIGSEGV);
   int status = 0;
   waitpid(pid, &status, 0);

@@ -83,7 +83,12 @@ TEST(ReplayViewer, TheReplayKeepsThePaceSpacePausesEscStopsAndF12TakesAShot) {
   ActiveBackend().Idle();
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "prallino-0001.png"));
   PushKey(SDLK_ESCAPE);
-  EXPECT_THROW(ActiveBackend().Idle(), ReplayStopped);
+  // Taken in at the next poll of the events: within a wait or two when the replay runs behind.
+  EXPECT_THROW(
+      {
+        for (int i = 0; i < 5; ++i) ActiveBackend().Idle();
+      },
+      ReplayStopped);
   StopJournal();
   SDL_QuitSubSystem(SDL_INIT_TIMER);
   ActiveBackend().Shutdown();
