@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -56,6 +57,15 @@ struct JournalState {
 
 JournalState Journal;
 
+// What a crash finds to write: the buffer's bytes from `from` to `to`, whole entries
+// only (`to` moves on once an entry is complete), and not yet in the file.
+struct CrashView {
+  std::atomic<int> fd{-1};
+  std::atomic<const char*> data{nullptr};
+  std::atomic<std::size_t> from{0}, to{0};
+};
+CrashView Crash;
+
 // The backend a replay paces on: the one the journal backend wraps.
 struct PacingLink {
   Backend* inner = nullptr;
@@ -90,15 +100,22 @@ void Flush() {
   Journal.lastFlush = std::chrono::steady_clock::now();
   if (Journal.buffer.empty()) return;
   WriteOrWarn(CompressedBlock(Journal.buffer));
-  Journal.buffer.clear();  // keeps its capacity
+  Crash.from = Journal.buffer.size();  // in the file now
+  Journal.buffer.clear();              // keeps its capacity, so the crash view's data stays put
+  Crash.to = 0;
+  Crash.from = 0;
 }
 
 // A crash: what waits goes to the file as it stands (nothing allocated), then the signal takes its course.
 extern "C" void OnCrash(int signal) {
-  if (Journal.mode == JournalState::Mode::Recording && Journal.fd >= 0 && !Journal.buffer.empty()) {
+  const int fd = Crash.fd;
+  const std::size_t from = Crash.from, to = Crash.to;
+  const char* data = Crash.data;
+  if (fd >= 0 && data != nullptr && to > from) {
+    const std::string_view rest(data + from, to - from);
     unsigned char header[kBlockHeaderBytes];
-    RawBlockHeader(Journal.buffer, header);
-    if (WriteAll(Journal.fd, header, sizeof header)) WriteAll(Journal.fd, Journal.buffer.data(), Journal.buffer.size());
+    RawBlockHeader(rest, header);
+    if (WriteAll(fd, header, sizeof header)) WriteAll(fd, rest.data(), rest.size());
   }
   std::signal(signal, SIG_DFL);
   std::raise(signal);
@@ -123,7 +140,10 @@ void FlushIfDue() {
 }
 
 void Append(const JournalEntry& entry) {
+  if (Journal.buffer.size() + entry.answer.bytes.size() + 64 > Journal.buffer.capacity()) Flush();
   EncodeEntry(entry, Journal.history, Journal.buffer);
+  Crash.data = Journal.buffer.data();
+  Crash.to = Journal.buffer.size();
   FlushIfDue();
 }
 
@@ -350,6 +370,10 @@ bool StartRecording(const std::string& path, const JournalSettings& settings, st
   Journal.path = path;
   Journal.fd = fd;
   Journal.buffer.reserve(kBufferBytes);
+  Crash.data = Journal.buffer.data();
+  Crash.from = 0;
+  Crash.to = 0;
+  Crash.fd = fd;
   WriteOrWarn(JournalFormatLine(settings));
   Journal.lastFlush = std::chrono::steady_clock::now();
   InstallCrashHandlers(true);
@@ -370,6 +394,7 @@ void StartReplay(std::string entries, bool paced, double speed) {
 void StopJournal() {
   if (Journal.mode == JournalState::Mode::Recording) {
     Flush();
+    Crash.fd = -1;
     InstallCrashHandlers(false);
     if (Journal.fd >= 0) close(Journal.fd);
   }
