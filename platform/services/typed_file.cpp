@@ -3,7 +3,6 @@
 // truncates the old file: the new data goes to a temporary file beside it,
 // which replaces the old one in one rename when it is complete and on disk.
 #include "platform/services/typed_file.h"
-#include "platform/services/typed_file_disk.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +11,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <string>
+
+#include "platform/services/typed_file_disk.h"
 
 namespace {
 

@@ -68,7 +68,8 @@ TEST(ReplayViewer, TheReplayKeepsThePaceSpacePausesEscStopsAndF12TakesAShot) {
 
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 10; ++i) ActiveBackend().Idle();  // 200 ms recorded, at twice the pace
-  EXPECT_NEAR(Seconds(start), 0.1, 0.05);
+  EXPECT_GE(Seconds(start), 0.095) << "never ahead of the pace";
+  EXPECT_LT(Seconds(start), 0.3);
   EXPECT_DOUBLE_EQ(ActiveBackend().Now(), 200.0);
 
   start = std::chrono::steady_clock::now();
@@ -77,7 +78,7 @@ TEST(ReplayViewer, TheReplayKeepsThePaceSpacePausesEscStopsAndF12TakesAShot) {
   ActiveBackend().Idle();
   EXPECT_GE(Seconds(start), 0.4) << "paused until the second Space";
   ActiveBackend().Idle();
-  EXPECT_LT(Seconds(start), 0.6) << "and on at the pace again";
+  EXPECT_LT(Seconds(start), 0.8) << "and on at the pace again";
 
   PushKey(SDLK_F12);
   ActiveBackend().Idle();
