@@ -229,6 +229,8 @@ std::string OptionsHelpText() {
          "  Alt+Enter or F11           full screen on / off\n"
          "  F12                        save a screenshot\n"
          "  Ctrl+F10                   release a captured mouse\n"
+         "A game controller: d-pad and left stick the cursor keys (a small push the slow steps),\n"
+         "  A RET, B and Start ESC, X Space, Y and Back F1.\n"
          "\n"
          "Exit codes: 0 normal end, 1 out of memory or failed graphics start-up, 2 emergency stop,\n"
          "3 a script or a replay ran out, 64 a bad option, script line or journal, 65 a replay\n"
