@@ -64,7 +64,7 @@ TEST(ReplayViewer, TheReplayKeepsThePaceSpacePausesEscStopsAndF12TakesAShot) {
   ResetGameState();
   RegisterBuiltInGraphics();
   InitGraphics();  // before the replay starts: the journal has no answer for it
-  StartReplay(Waits(100), true, 2.0);
+  StartReplay(Waits(1000), true, 2.0);
 
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 10; ++i) ActiveBackend().Idle();  // 200 ms recorded, at twice the pace
@@ -84,10 +84,12 @@ TEST(ReplayViewer, TheReplayKeepsThePaceSpacePausesEscStopsAndF12TakesAShot) {
   ActiveBackend().Idle();
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "prallino-0001.png"));
   PushKey(SDLK_ESCAPE);
-  // Taken in at the next poll of the events: within a wait or two when the replay runs behind.
+  // Taken in at the next poll of the events (a replay running behind its pace polls them
+  // at most every quarter of a millisecond).
+  start = std::chrono::steady_clock::now();
   EXPECT_THROW(
       {
-        for (int i = 0; i < 5; ++i) ActiveBackend().Idle();
+        while (Seconds(start) < 2.0) ActiveBackend().Idle();
       },
       ReplayStopped);
   StopJournal();
