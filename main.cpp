@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/data_folder.h"
+#include "platform/harness/journal.h"
 #include "platform/harness/script.h"
 #include "platform/harness/sound_log.h"
 #include "platform/headless/headless_backend.h"
@@ -20,6 +21,7 @@
 #include "platform/services/halt.h"
 #include "platform/services/printable.h"
 #include "platform/services/signals.h"
+#include "platform/services/whole_file.h"
 #include "shell/game_state.h"
 #include "shell/main_loop.h"
 #include "shell/trace.h"
@@ -33,21 +35,6 @@ namespace {
 int Fail(int code, const std::string& message) {
   std::cerr << "prallino: " << Printable(message) << "\n";
   return code;
-}
-
-// False when the file cannot be opened or read (a folder opens but cannot be read).
-bool ReadWholeFile(const std::string& path, std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  std::string content;
-  char buffer[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, got);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) return false;
-  text = std::move(content);
-  return true;
 }
 
 }  // namespace
@@ -81,6 +68,17 @@ int main(int argc, char** argv) {
     scriptLines = std::move(*lines);
   }
 
+  // A journal to replay is read and checked whole before anything starts; it sets the game's options.
+  std::string journalEntries;
+  if (!options.replay.empty()) {
+    JournalSettings recorded;
+    if (!LoadJournal(options.replay, recorded, journalEntries, error)) return Fail(kExitUsage, error);
+    options.adapter = recorded.adapter;
+    options.noMouse = !recorded.mouse;
+    options.heapLimit = recorded.heapLimit;
+    options.ticksPerSecond = recorded.ticksPerSecond;
+  }
+
   std::unique_ptr<Backend> backend;
   if (options.headless) {
     backend = MakeHeadlessBackend(options.ticksPerSecond);
@@ -91,6 +89,7 @@ int main(int argc, char** argv) {
     return Fail(kExitGraphicsFailed, "built without a window and audio backend; run with --headless");
 #endif
   }
+  if (!options.record.empty() || !options.replay.empty()) backend = MakeJournalBackend(std::move(backend));
   ResetPlatform(options, std::move(backend));
   ResetGameState();
 
@@ -106,6 +105,17 @@ int main(int argc, char** argv) {
   SetDumpWriter(GameRecordsJson);
   InstallSignalHandlers();
   if (!options.script.empty()) StartScript(std::move(scriptLines), options.shots);
+  if (!options.record.empty()) {
+    const JournalSettings settings{PRALLINO_VERSION, options.adapter, !options.noMouse, options.heapLimit,
+                                   options.ticksPerSecond};
+    if (!StartRecording(options.record, settings, error)) {
+      ActiveBackend().Shutdown();
+      CloseTrace();
+      CloseSoundLog();
+      return Fail(kExitUsage, error);
+    }
+  }
+  if (!options.replay.empty()) StartReplay(std::move(journalEntries), !options.headless, options.replaySpeed);
 
   int exitCode = kExitNormal;
   try {
@@ -113,13 +123,20 @@ int main(int argc, char** argv) {
   } catch (const ProgramHalt& halt) {
     exitCode = halt.code;
   } catch (const ScriptEnded&) {
-    std::cerr << "script ended\n";
+    std::cerr << (options.replay.empty() ? "script ended\n" : "replay ended\n");
     exitCode = kExitScriptEnded;
+  } catch (const ReplayStopped&) {
+    std::cerr << "replay stopped\n";
+    exitCode = kExitScriptEnded;
+  } catch (const ReplayOutOfStep& step) {
+    std::cerr << "prallino: replay out of step at pass " << step.pass << "\n";
+    exitCode = kExitReplayOutOfStep;
   } catch (const std::exception& failure) {
     std::cerr << "prallino: internal error: " << failure.what() << "\n";
     exitCode = kExitInternalError;
   }
 
+  StopJournal();
   ActiveBackend().Shutdown();
   CloseTrace();
   CloseSoundLog();

@@ -48,7 +48,12 @@ constexpr OptionSpec kOptions[] = {
     {"--sound-log", Arg::Value},      {"--heap-limit", Arg::Value}, {"--no-mouse", Arg::None},
     {"--ticks-per-second", Arg::Value}, {"--fullscreen", Arg::None}, {"--help", Arg::None},
     {"--version", Arg::None},         {"--xdg", Arg::None},
+    {"--record", Arg::Value},         {"--replay", Arg::Value},     {"--replay-speed", Arg::Value},
 };
+
+// Options that a replay takes from its journal, so they cannot be given beside it.
+constexpr std::string_view kFromTheJournal[] = {"--script", "--clock", "--adapter", "--heap-limit",
+                                                "--no-mouse", "--ticks-per-second", "--record"};
 
 // Stores one option's value; false with error set when the value is malformed.
 bool Apply(std::string_view name, const std::string& value, PlatformOptions& options, std::string& error) {
@@ -75,6 +80,19 @@ bool Apply(std::string_view name, const std::string& value, PlatformOptions& opt
     options.xdg = true;
   } else if (name == "--script") {
     return needFile(options.script);
+  } else if (name == "--record") {
+    return needFile(options.record);
+  } else if (name == "--replay") {
+    return needFile(options.replay);
+  } else if (name == "--replay-speed") {
+    double speed = 0.0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), speed);
+    if (value.empty() || ec != std::errc() || end != value.data() + value.size() || !(speed >= 0.1) ||
+        !(speed <= 100.0)) {
+      error = "option --replay-speed: \"" + value + "\" is not a number from 0.1 to 100";
+      return false;
+    }
+    options.replaySpeed = speed;
   } else if (name == "--trace") {
     return needFile(options.trace);
   } else if (name == "--sound-log") {
@@ -122,6 +140,7 @@ bool Apply(std::string_view name, const std::string& value, PlatformOptions& opt
 
 std::optional<PlatformOptions> ParseArgs(const std::vector<std::string>& args, std::string& error) {
   PlatformOptions options;
+  std::vector<std::string_view> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
@@ -152,6 +171,23 @@ std::optional<PlatformOptions> ParseArgs(const std::vector<std::string>& args, s
       return std::nullopt;
     }
     if (!Apply(name, value, options, error)) return std::nullopt;
+    given.push_back(spec->name);
+  }
+  const auto wasGiven = [&](std::string_view name) {
+    for (const std::string_view g : given)
+      if (g == name) return true;
+    return false;
+  };
+  if (!options.replay.empty()) {
+    for (const std::string_view name : kFromTheJournal) {
+      if (wasGiven(name)) {
+        error = "option " + std::string(name) + " cannot go with --replay: the journal holds it";
+        return std::nullopt;
+      }
+    }
+  } else if (wasGiven("--replay-speed")) {
+    error = "option --replay-speed needs --replay";
+    return std::nullopt;
   }
   return options;
 }
@@ -183,6 +219,11 @@ std::string OptionsHelpText() {
          "  --sound-log FILE           one line per speaker call\n"
          "  --xdg                      keep the high scores and screenshots in $XDG_DATA_HOME/prallino\n"
          "                             (default ~/.local/share/prallino), not in the current folder\n"
+         "  --record FILE              write every answer of the outside world to a journal\n"
+         "  --replay FILE              play a journal back: the same run, pass for pass; the\n"
+         "                             adapter and mouse options come from the journal\n"
+         "  --replay-speed N           a window replay's pace, 0.1 to 100 times the recorded one\n"
+         "                             (Space pauses, ESC stops, F12 still takes a shot)\n"
          "  --help                     print this text and exit\n"
          "  --version                  print the version and exit\n"
          "An option's value may also follow an equals sign: --adapter=ega.\n"
@@ -200,6 +241,8 @@ std::string OptionsHelpText() {
          "  Alt+Enter or F11           full screen on / off\n"
          "  F12                        save a screenshot\n"
          "  Ctrl+F10                   release a captured mouse\n"
+         "A game controller: d-pad and left stick the cursor keys (a small push the slow steps),\n"
+         "  A RET, B and Start ESC, X Space, Y and Back F1.\n"
          "\n"
          "Ctrl+Break (or Ctrl+C in the terminal) is the DOS break; closing the window is the\n"
          "emergency stop.\n"
@@ -208,8 +251,9 @@ std::string OptionsHelpText() {
          "  0    normal end\n"
          "  1    out of memory, or the graphics start-up failed (no display)\n"
          "  2    emergency stop: Q, or the window closed; the result is saved\n"
-         "  3    a script ran out\n"
-         "  64   a bad option or script line, or a data folder that cannot be used\n"
+         "  3    a script or a replay ran out\n"
+         "  64   a bad option, script line or journal, or a data folder that cannot be used\n"
+         "  65   a replay out of step with the program\n"
          "  70   an internal error of the program\n"
          "  201  a value out of range; 203 the heap used up; 204 a bad block given back to the heap\n"
          "       (200 and above: a failed run-time check)\n"

@@ -23,6 +23,9 @@ struct PlatformOptions {
   bool help = false;
   bool version = false;
   bool xdg = false;         // the data folder as the current directory
+  std::string record;       // empty: no journal written
+  std::string replay;       // empty: no replay
+  double replaySpeed = 1.0; // a window replay's pace against the recorded one
 };
 
 // Parses the arguments after the program name; on failure returns nullopt and

@@ -2,6 +2,7 @@
 #include "platform/reset.h"
 
 #include "platform/graphics/graphics.h"
+#include "platform/harness/journal.h"
 #include "platform/harness/script.h"
 #include "platform/harness/sound_log.h"
 #include "platform/headless/headless_backend.h"
@@ -18,6 +19,7 @@
 
 void ResetPlatform(const PlatformOptions& options, std::unique_ptr<Backend> backend) {
   StopScript();
+  StopJournal();
   SetDumpWriter(nullptr);
   CloseSoundLog();
   ClearInputRequests();

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/graphics/graphics.h"
+#include "platform/sdl/gamepad.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/mono_clock.h"
 #include "platform/sdl/quiet_stderr.h"
@@ -64,6 +65,7 @@ class SdlBackend final : public Backend {
     InstallX11ErrorHandlers();  // before SDL's video, which keeps them and puts them back
     SDL_Init(0);
     ++LiveBackends();
+    gamepads_.Open();
     audioOpened_ = audio_.Open();  // without a device the speaker stays silent
     if (!audioOpened_) std::fprintf(stderr, "%s\n", NoSoundLine(audio_.Failure()).c_str());
   }
@@ -133,6 +135,7 @@ class SdlBackend final : public Backend {
     CloseDisplay();
     audio_.DrainAndClose(kAudioDrainMs);
     if (stats_) PrintStats();
+    gamepads_.Close();
     if (displayFailure_) std::fprintf(stderr, "%s\n", NoDisplayLine(*displayFailure_).c_str());
     // A test may make the next backend before it lets go of this one.
     if (--LiveBackends() == 0) SDL_Quit();
@@ -159,6 +162,7 @@ class SdlBackend final : public Backend {
   void ProcessEvents(double now) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+      if (gamepads_.HandleEvent(event, now)) lastActivity_ = now;
       if (event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT || event.type == SDL_MOUSEMOTION ||
           event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP || event.type == SDL_WINDOWEVENT) {
         lastActivity_ = now;
@@ -199,6 +203,7 @@ class SdlBackend final : public Backend {
           break;
       }
     }
+    if (gamepads_.Repeat(now)) lastActivity_ = now;
     UpdateCapture(now);
     FinishReleases(now);
     UpdateTitle(now);
@@ -403,6 +408,7 @@ class SdlBackend final : public Backend {
   std::string normalTitle_;
   SdlDisplay display_;
   SdlAudio audio_;
+  Gamepads gamepads_;
   double lastEventPoll_ = -1.0e9;
   bool altText_ = false;
   double lastActivity_ = 0.0;  // the last input event; the run's start counts as one

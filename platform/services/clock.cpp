@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/seam/backend.h"
+#include "platform/services/answers.h"
 #include "platform/services/input.h"
 
 namespace {
@@ -92,26 +93,25 @@ void Pace() { ActiveBackend().Pace(); }
 void Idle() { ActiveBackend().Idle(); }
 
 TimeOfDay GetTime() {
-  LookAtInput();
-  long h = Now().hundredthsOfDay;
-  TimeOfDay t{};
-  t.hour = static_cast<std::uint16_t>(h / 360000);
-  t.minute = static_cast<std::uint16_t>(h / 6000 % 60);
-  t.second = static_cast<std::uint16_t>(h / 100 % 60);
-  t.hundredths = static_cast<std::uint16_t>(h % 100);
-  return t;
+  const Answer a = Answered(Question::TimeOfDay, [] {
+    LookAtInput();
+    long h = Now().hundredthsOfDay;
+    return Answer{{h / 360000, h / 6000 % 60, h / 100 % 60, h % 100}};
+  });
+  return {static_cast<std::uint16_t>(a.n[0]), static_cast<std::uint16_t>(a.n[1]),
+          static_cast<std::uint16_t>(a.n[2]), static_cast<std::uint16_t>(a.n[3])};
 }
 
 CalendarDate GetDate() {
-  using namespace std::chrono;
-  sys_days d = Now().day;
-  year_month_day ymd{d};
-  CalendarDate out{};
-  out.year = static_cast<std::uint16_t>(static_cast<int>(ymd.year()));
-  out.month = static_cast<std::uint16_t>(static_cast<unsigned>(ymd.month()));
-  out.day = static_cast<std::uint16_t>(static_cast<unsigned>(ymd.day()));
-  out.weekday = static_cast<std::uint16_t>(weekday{d}.c_encoding());
-  return out;
+  const Answer a = Answered(Question::Date, [] {
+    using namespace std::chrono;
+    sys_days d = Now().day;
+    year_month_day ymd{d};
+    return Answer{{static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
+                   static_cast<unsigned>(ymd.day()), weekday{d}.c_encoding()}};
+  });
+  return {static_cast<std::uint16_t>(a.n[0]), static_cast<std::uint16_t>(a.n[1]),
+          static_cast<std::uint16_t>(a.n[2]), static_cast<std::uint16_t>(a.n[3])};
 }
 
 bool ParseClockText(std::string_view text, CalendarDate& date, TimeOfDay& time) {

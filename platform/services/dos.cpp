@@ -8,6 +8,7 @@
 #include <cctype>
 #include <ctime>
 
+#include "platform/services/answers.h"
 #include "platform/services/typed_file.h"
 
 namespace {
@@ -71,10 +72,20 @@ bool Match(const std::string& name, std::uint8_t attr, SearchRec& found) {
 }  // namespace
 
 int FindFirst(std::string_view name, std::uint8_t attr, SearchRec& found) {
-  for (const std::string& spelling : {std::string(name), UpperCase(name), LowerCase(name)}) {
-    if (Match(spelling, attr, found)) return 0;
-  }
-  return 18;
+  Answer a = Answered(Question::FileSearch, [&] {
+    SearchRec rec;
+    int result = 18;
+    for (const std::string& spelling : {std::string(name), UpperCase(name), LowerCase(name)}) {
+      if (Match(spelling, attr, rec)) {
+        result = 0;
+        break;
+      }
+    }
+    return Answer{{result, rec.attr, rec.time, rec.size}, rec.name};
+  });
+  if (a.n[0] == 0) found = {static_cast<std::uint8_t>(a.n[1]), static_cast<std::int32_t>(a.n[2]),
+                            static_cast<std::int32_t>(a.n[3]), std::move(a.bytes)};
+  return static_cast<int>(a.n[0]);
 }
 
 void UnpackTime(std::int32_t packed, DateTime& out) {
@@ -97,9 +108,11 @@ std::int32_t PackTime(const DateTime& in) {
 }
 
 std::int32_t OwnProgramTime() {
-  struct stat st {};
-  if (stat("/proc/self/exe", &st) != 0) return PackTime({1980, 1, 1, 0, 0, 0});
-  return PackedStamp(st.st_mtime);
+  return static_cast<std::int32_t>(Answered(Question::ProgramTime, [] {
+                                     struct stat st {};
+                                     if (stat("/proc/self/exe", &st) != 0) return Answer{{PackTime({1980, 1, 1, 0, 0, 0})}};
+                                     return Answer{{PackedStamp(st.st_mtime)}};
+                                   }).n[0]);
 }
 
 bool GetCBreak() { return Settings.breakChecking; }

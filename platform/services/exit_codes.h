@@ -8,7 +8,8 @@ inline constexpr int kExitOutOfMemory = 1;
 inline constexpr int kExitGraphicsFailed = 1;  // shares the out-of-memory code and its screen
 inline constexpr int kExitEmergencyStop = 2;   // Q, or a request to quit
 inline constexpr int kExitScriptEnded = 3;
-inline constexpr int kExitUsage = 64;          // a bad option or script line
+inline constexpr int kExitUsage = 64;          // a bad option, script line or journal
+inline constexpr int kExitReplayOutOfStep = 65;  // a journal that no longer fits the program's questions
 inline constexpr int kExitInternalError = 70;
 inline constexpr int kExitBreak = 255;         // Ctrl-Break
 

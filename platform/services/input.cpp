@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "platform/seam/backend.h"
+#include "platform/services/answers.h"
 
 namespace {
 
@@ -19,7 +20,10 @@ InputHook inputHook = nullptr;
 }  // namespace
 
 void LookAtInput() {
-  if (quitHandler != nullptr && quitRequested.exchange(false)) quitHandler();
+  if (quitHandler != nullptr && quitRequested.exchange(false)) {
+    if (AnswerJournal* journal = ActiveAnswerJournal()) journal->QuitTaken();
+    RunQuitHandler();
+  }
   if (breakRequested.exchange(false)) SignalBreak();
   ActiveBackend().Pump();
   if (inputHook != nullptr) inputHook(ActiveBackend().Now());
@@ -30,6 +34,18 @@ void SetInputHook(InputHook hook) { inputHook = hook; }
 void RequestQuit() { quitRequested.store(true); }
 
 void SetQuitHandler(void (*handler)()) { quitHandler = handler; }
+
+void RunQuitHandler() {
+  if (quitHandler == nullptr) return;
+  const TopLevelScope scope;  // what the handler asks is the program's own again
+  quitHandler();
+}
+
+bool TakeOutsideRequests() {
+  const bool quit = quitRequested.exchange(false);
+  const bool brk = breakRequested.exchange(false);
+  return quit || brk;
+}
 
 void RequestBreak() { breakRequested.store(true); }
 

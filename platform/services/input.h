@@ -18,6 +18,11 @@ void SetInputHook(InputHook hook);
 // calls it. Safe to call from a signal handler.
 void RequestQuit();
 void SetQuitHandler(void (*handler)());
+// Runs the quit handler now (a replay does, where the recorded run took in a quit).
+void RunQuitHandler();
+// Takes the pending quit and break requests without acting on them; true if
+// there was one (a replay stops on them). Not for use alongside LookAtInput.
+bool TakeOutsideRequests();
 // Ctrl-Break / SIGINT from outside: taken in at the next look at the input. Signal-safe.
 void RequestBreak();
 // The break as the keyboard sees it (a scripted Ctrl-Break, or a request taken

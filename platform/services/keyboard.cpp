@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/seam/backend.h"
+#include "platform/services/answers.h"
 #include "platform/services/exit_codes.h"
 #include "platform/services/halt.h"
 #include "platform/services/input.h"
@@ -41,21 +42,29 @@ void EmptyBuffer() {
 }  // namespace
 
 bool KeyPressed() {
-  LookAtInput();
-  return !KeyBufferEmpty();
+  return Answered(Question::KeyWaiting, [] {
+           LookAtInput();
+           return Answer{{!KeyBufferEmpty()}};
+         }).n[0] != 0;
 }
 
 std::uint8_t ReadKey() {
-  for (;;) {
-    LookAtInput();
-    if (TakeBreak()) {
-      EmptyBuffer();
-      Halt(kExitBreak);
-    }
-    if (Keys.count > 0) return Take();
-    ActiveBackend().Idle();
+  const std::int64_t code = Answered(Question::KeyRead, [] {
+                              for (;;) {
+                                LookAtInput();
+                                if (TakeBreak()) return Answer{{-1}};
+                                if (Keys.count > 0) return Answer{{Take()}};
+                                ActiveBackend().Idle();
+                              }
+                            }).n[0];
+  if (code < 0) {
+    EmptyBuffer();
+    Halt(kExitBreak);
   }
+  return static_cast<std::uint8_t>(code);
 }
+
+int TakeBufferedKey() { return Keys.count > 0 ? Take() : -1; }
 
 void PushKey(std::uint8_t code) {
   if (FreeBytes() >= 1) Put(code);

@@ -17,4 +17,5 @@ std::uint8_t ReadKey();     // blocks until a key is there; after a break, ends 
 void PushKey(std::uint8_t code);            // an ordinary key
 void PushExtendedKey(std::uint8_t scan);    // 0, then the scan code (both or neither)
 bool KeyBufferEmpty();                      // no key and no break waits (no look at the input)
+int TakeBufferedKey();                      // the next byte in the buffer, or -1 (no look at the input)
 void ResetKeyboard();                       // empty buffer (a pending break goes with ClearInputRequests)

@@ -8,6 +8,7 @@
 
 #include "platform/graphics/graphics.h"
 #include "platform/seam/backend.h"
+#include "platform/services/answers.h"
 #include "platform/services/input.h"
 
 namespace {
@@ -74,12 +75,17 @@ void MouseDriverCall(MouseRegistersType& regs) {
       break;
     case 2:
       break;  // the driver's cursor is never shown
-    case 3:
-      LookAtInput();
-      regs.BX = PollButtons();
-      regs.CX = static_cast<std::uint16_t>(Driver.x);
-      regs.DX = static_cast<std::uint16_t>(Driver.y);
+    case 3: {
+      const Answer read = Answered(Question::MouseRead, [] {
+        LookAtInput();
+        const std::uint16_t buttons = PollButtons();
+        return Answer{{buttons, Driver.x, Driver.y}};
+      });
+      regs.BX = static_cast<std::uint16_t>(read.n[0]);
+      regs.CX = static_cast<std::uint16_t>(read.n[1]);
+      regs.DX = static_cast<std::uint16_t>(read.n[2]);
       break;
+    }
     case 4:
       PlacePointer(static_cast<std::int16_t>(regs.CX), static_cast<std::int16_t>(regs.DX));
       break;

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/typed_file_disk.h"
+
 namespace {
 
 constexpr int kMaxLinks = 40;      // symlinks followed before the path counts as a loop
@@ -361,7 +363,7 @@ void Assign(TypedFile& f, const std::string& name) {
   f.recordSize = 0;
 }
 
-void Reset(TypedFile& f, std::size_t recordSize) {
+void ResetOnDisk(TypedFile& f, std::size_t recordSize) {
   if (Files.result != 0) return;
   CloseIfOpen(f);
   if (Files.result != 0) return;
@@ -392,7 +394,7 @@ void Reset(TypedFile& f, std::size_t recordSize) {
   f.failed = false;
 }
 
-void Rewrite(TypedFile& f, std::size_t recordSize) {
+void RewriteOnDisk(TypedFile& f, std::size_t recordSize) {
   if (Files.result != 0) return;
   CloseIfOpen(f);
   if (Files.result != 0) return;
@@ -450,7 +452,7 @@ void Rewrite(TypedFile& f, std::size_t recordSize) {
   f.fd = fd;
 }
 
-void ReadRecord(TypedFile& f, void* record) {
+void ReadRecordOnDisk(TypedFile& f, void* record) {
   if (Files.result != 0) return;
   if (f.fd < 0) {
     SetResult(kFileNotOpen);
@@ -459,7 +461,7 @@ void ReadRecord(TypedFile& f, void* record) {
   if (!ReadAll(f.fd, static_cast<std::uint8_t*>(record), f.recordSize)) SetResult(kDiskReadError);
 }
 
-void WriteRecord(TypedFile& f, const void* record) {
+void WriteRecordOnDisk(TypedFile& f, const void* record) {
   if (Files.result != 0) return;
   if (f.fd < 0) {
     SetResult(kFileNotOpen);
@@ -479,7 +481,7 @@ void WriteRecord(TypedFile& f, const void* record) {
   SetResult(kDiskWriteError);
 }
 
-void Close(TypedFile& f) {
+void CloseOnDisk(TypedFile& f) {
   if (f.fd < 0) {
     SetResult(kFileNotOpen);
     return;
@@ -499,3 +501,7 @@ int IOResult() {
 void SimulateDiskFullAfter(long bytes) { Files.diskFullAfter = bytes < 0 ? -1 : bytes; }
 
 void ResetTypedFiles() { Files = FileServiceState{}; }
+
+int PendingFileResult() { return Files.result; }
+
+void SetPendingFileResult(int code) { Files.result = code; }

@@ -3,6 +3,22 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <utility>
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  std::string content;
+  char buffer[65536];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, got);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return false;
+  bytes = std::move(content);
+  return true;
+}
 
 bool WriteWholeFile(const std::string& path, std::string_view bytes) {
   const std::string temp = path + ".tmp";

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Writing a whole file so that a reader never sees half of it.
+// Reading a whole file, and writing one so that a reader never sees half of it.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+// The whole of the file at path; false when it cannot be opened or read (a folder opens but cannot be read).
+bool ReadWholeFile(const std::string& path, std::string& bytes);
 // Writes bytes beside path and renames them over it; false (and nothing left behind) on failure.
 bool WriteWholeFile(const std::string& path, std::string_view bytes);

@@ -57,6 +57,10 @@ TEST(Options, EveryOptionInBothSpellings) {
       // The last of a repeated option counts; an equals sign inside a value stays.
       {{"--adapter=ega", "--adapter=cga"}, [](const PlatformOptions& o) { return o.adapter == Adapter::CGA; }},
       {{"--script=a=b"}, [](const PlatformOptions& o) { return o.script == "a=b"; }},
+      {{"--record", "run.jnl"}, [](const PlatformOptions& o) { return o.record == "run.jnl"; }},
+      {{"--replay=run.jnl", "--replay-speed", "2.5"},
+       [](const PlatformOptions& o) { return o.replay == "run.jnl" && o.replaySpeed == 2.5; }},
+      {{"--replay", "run.jnl", "--headless", "--trace", "t"}, [](const PlatformOptions& o) { return o.headless; }},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -96,6 +100,14 @@ TEST(Options, BadOptionsGiveAMessageNamingTheOption) {
       {{"--clock=\x1B[2J"}, "option --clock: \"\\x1B[2J\" is not a date and time \"YYYY-MM-DD HH:MM:SS.CC\""},
       {{"--bo\tgus\r"}, "unknown option --bo\\tgus\\r"},
       {{"one\ntwo"}, "unexpected argument \"one\\ntwo\""},
+      {{"--record="}, "option --record needs a file name"},
+      {{"--replay", "j", "--replay-speed", "0"}, "option --replay-speed: \"0\" is not a number from 0.1 to 100"},
+      {{"--replay", "j", "--replay-speed=fast"}, "option --replay-speed: \"fast\" is not a number from 0.1 to 100"},
+      {{"--replay-speed=2"}, "option --replay-speed needs --replay"},
+      // A replay takes its input and the game's options from the journal.
+      {{"--replay", "j", "--script", "s"}, "option --script cannot go with --replay: the journal holds it"},
+      {{"--adapter=ega", "--replay", "j"}, "option --adapter cannot go with --replay: the journal holds it"},
+      {{"--replay", "j", "--record", "k"}, "option --record cannot go with --replay: the journal holds it"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -123,7 +135,7 @@ TEST(Options, HelpNamesEveryOption) {
   const std::string help = OptionsHelpText();
   for (const char* option : {"--headless", "--script", "--clock", "--adapter", "--shots", "--trace", "--sound-log",
                              "--heap-limit", "--no-mouse", "--ticks-per-second", "--fullscreen", "--help",
-                             "--version", "--xdg", "F1", "ESC"})
+                             "--version", "--xdg", "--record", "--replay", "--replay-speed", "F1", "ESC", "65"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
