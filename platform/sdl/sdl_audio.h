@@ -20,8 +20,10 @@ class SdlAudio {
   // Opens the audio device; false (and silence from then on) when there is none.
   bool Open();
   bool IsOpen() const { return device_ != 0; }
-  // A tone change asked for now (hz > 0 on, 0 off).
+  // A tone change asked for now (hz > 0 on, 0 off); a paused device starts again.
   void Tone(int hz);
+  // Pauses the device once the speaker has been silent a while (it starts again with the next tone).
+  void PauseWhenSilent();
   // Lets waiting tone changes and the fade-out play, at most maxMs, then closes the device.
   void DrainAndClose(double maxMs);
 
@@ -36,4 +38,5 @@ class SdlAudio {
   double lastCallbackMs_ = -1.0;
   std::int64_t lastBlockEnd_ = 0;
   double lastToneMs_ = -1.0e9;  // when the program last changed the tone
+  bool paused_ = false;
 };

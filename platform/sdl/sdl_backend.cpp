@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/graphics/graphics.h"
+#include "platform/harness/script.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/mono_clock.h"
 #include "platform/sdl/screenshot_file.h"
@@ -25,17 +26,14 @@
 
 namespace {
 
-// Waits are cut into pieces this long so that events are taken in and frames shown meanwhile.
-constexpr double kMaxSleepMs = 8.0;
+// The longest a wait blocks without looking at anything (signals are taken in at the next look).
+constexpr double kMaxBlockMs = 250.0;
 // Events are polled at most this often when the program looks at its input in a tight loop.
 constexpr double kEventPollMs = 0.25;
 // The mouse driver counts as in use this long after its last call.
 constexpr double kMouseInUseMs = 500.0;
-// A waiting loop's pass sleeps a millisecond while the player is doing something;
-// after this long without any input it sleeps longer, so that a program waiting
-// for the player costs next to nothing.
-constexpr double kActiveMs = 1000.0;
-constexpr double kQuietIdleMs = 8.0;
+// A waiting loop's pass waits at least this long (it may look at nothing that changes sooner).
+constexpr double kIdleMs = 1.0;
 // How long the end of the run waits for the speaker to finish.
 constexpr double kAudioDrainMs = 500.0;
 
@@ -64,7 +62,7 @@ class SdlBackend final : public Backend {
 
   int OpenDisplay(int width, int height) override {
     const int result = display_.Open(width, height, fullscreen_);
-    if (result == 0) display_.PresentIfDue(Now());
+    if (result == 0) display_.PresentIfDue(Now(), true);
     return result;
   }
 
@@ -88,17 +86,27 @@ class SdlBackend final : public Backend {
     } else {
       ++loop_.stretchTicks;
     }
-    WaitUntil(due);
+    PassEnded();
+    WaitUntil(due, false);
     loop_.lastReturn = Now();
     loop_.framesAtReturn = display_.Frames();
   }
 
+  // Waits until an event comes in or something the program looks at is due: a script
+  // line, a change of the time of day it read, a mouse button to let go, a frame.
   void Idle() override {
+    PassEnded();
     const double now = Now();
-    WaitUntil(now + (now - lastActivity_ < kActiveMs ? 1.0 : kQuietIdleMs));
+    double due = std::min(wakeBy_, now + kMaxBlockMs);
+    wakeBy_ = kNever;
+    const double script = ScriptActive() ? NextScriptTime() : -1.0;
+    if (script > now) due = std::min(due, script);
+    WaitUntil(std::max(due, now + kIdleMs), true);
   }
 
-  void Sleep(double ms) override { WaitUntil(Now() + std::max(ms, 0.0)); }
+  void Sleep(double ms) override { WaitUntil(Now() + std::max(ms, 0.0), false); }
+
+  void WakeBy(double ms) override { wakeBy_ = std::min(wakeBy_, ms); }
 
   void Pump() override {
     const double now = Now();
@@ -109,7 +117,7 @@ class SdlBackend final : public Backend {
       UpdateCapture(now);
       FinishReleases(now);
     }
-    display_.PresentIfDue(now);
+    Present(now);
   }
 
   void Tone(int hz) override { audio_.Tone(hz); }
@@ -125,68 +133,98 @@ class SdlBackend final : public Backend {
   }
 
  private:
-  // Sleeps until the time due (ms since start), taking in events and showing frames meanwhile.
-  void WaitUntil(double due) {
+  static constexpr double kNever = 1.0e300;
+
+  // A pass of one of the program's loops has ended: input taken in before it has had its
+  // effect on the screen, so the frame that shows it is due at once.
+  void PassEnded() {
+    if (inputSeen_) urgent_ = true;
+    inputSeen_ = false;
+  }
+
+  void Present(double now) {
+    if (display_.PresentIfDue(now, urgent_)) urgent_ = false;
+  }
+
+  // Waits until the time due (ms since start), taking in events and showing frames meanwhile;
+  // with untilInput it returns as soon as an event came in.
+  void WaitUntil(double due, bool untilInput) {
+    const long events = eventsTaken_;
     for (;;) {
       const double now = Now();
       lastEventPoll_ = now;
       ProcessEvents(now);
-      display_.PresentIfDue(now);
-      if (now >= due) return;
-      double wake = std::min(due, now + kMaxSleepMs);
-      if (display_.PresentPending()) {
-        const double frame = display_.NextPresentMs();
-        if (frame > now) wake = std::min(wake, frame);
+      Present(now);
+      if (now >= due || (untilInput && eventsTaken_ != events)) return;
+      double wake = due;
+      if (display_.PresentPending()) wake = std::min(wake, display_.NextPresentMs());
+      // A button let go on the host waits for the program's polls: look again soon.
+      for (const ButtonState& state : buttons_) {
+        if (state.releaseWaits) wake = std::min(wake, std::max(now + kIdleMs, state.downMs + minPressMs_));
       }
-      SleepUntilMonotonic(origin_ + wake);
+      if (capturing_) wake = std::min(wake, lastDriverUse_ + kMouseInUseMs);
+      audio_.PauseWhenSilent();
+      wake = std::min(std::max(wake, now), now + kMaxBlockMs);
+      // Short waits (the game loop's ticks) sleep to the instant; longer ones block in the
+      // event queue, so that input wakes the program at once.
+      SDL_Event event;
+      const int timeout = static_cast<int>(wake - now);
+      if (untilInput && display_.Interactive() && timeout >= 2) {
+        if (SDL_WaitEventTimeout(&event, timeout) != 0) HandleEvent(event);
+      } else {
+        SleepUntilMonotonic(origin_ + wake);
+      }
     }
   }
 
   void ProcessEvents(double now) {
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-      if (event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT || event.type == SDL_MOUSEMOTION ||
-          event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP || event.type == SDL_WINDOWEVENT) {
-        lastActivity_ = now;
-      }
-      switch (event.type) {
-        case SDL_QUIT:
-          RequestQuit();
-          break;
-        case SDL_WINDOWEVENT:
-          display_.HandleWindowEvent(event.window);
-          if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseButtons();
-          break;
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET:
-          display_.Invalidate();
-          break;
-        case SDL_KEYDOWN:
-          HandleKey(event.key);
-          break;
-        case SDL_KEYUP:
-          altText_ = false;
-          break;
-        case SDL_TEXTINPUT:
-          // The text of a key pressed with Alt is not typed.
-          if (!altText_) {
-            for (const std::uint8_t code : TranslateText(event.text.text)) PushKey(code);
-          }
-          altText_ = false;
-          break;
-        case SDL_MOUSEMOTION:
-          if (capturing_) MoveMouse(event.motion.xrel, event.motion.yrel);
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-          HandleButton(event.button);
-          break;
-        default:
-          break;
-      }
-    }
+    while (SDL_PollEvent(&event) != 0) HandleEvent(event);
     UpdateCapture(now);
     FinishReleases(now);
+  }
+
+  void HandleEvent(const SDL_Event& event) {
+    ++eventsTaken_;
+    if (event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT || event.type == SDL_MOUSEMOTION ||
+        event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+      inputSeen_ = true;
+    }
+    switch (event.type) {
+      case SDL_QUIT:
+        RequestQuit();
+        break;
+      case SDL_WINDOWEVENT:
+        display_.HandleWindowEvent(event.window);
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseButtons();
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        display_.Invalidate();
+        break;
+      case SDL_KEYDOWN:
+        HandleKey(event.key);
+        break;
+      case SDL_KEYUP:
+        altText_ = false;
+        break;
+      case SDL_TEXTINPUT:
+        // The text of a key pressed with Alt is not typed.
+        if (!altText_) {
+          for (const std::uint8_t code : TranslateText(event.text.text)) PushKey(code);
+        }
+        altText_ = false;
+        break;
+      case SDL_MOUSEMOTION:
+        if (capturing_) MoveMouse(event.motion.xrel, event.motion.yrel);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        HandleButton(event.button);
+        break;
+      default:
+        break;
+    }
   }
 
   void HandleKey(const SDL_KeyboardEvent& key) {
@@ -368,7 +406,10 @@ class SdlBackend final : public Backend {
   SdlAudio audio_;
   double lastEventPoll_ = -1.0e9;
   bool altText_ = false;
-  double lastActivity_ = 0.0;  // the last input event; the run's start counts as one
+  long eventsTaken_ = 0;
+  bool inputSeen_ = false;  // input came in during the program's current pass
+  bool urgent_ = false;     // the program has reacted to input: its frame is shown at once
+  double wakeBy_ = kNever;  // something the program looks at is due then
   LoopFigures loop_;
 
   long lastDriverCalls_ = 0;

@@ -93,7 +93,12 @@ void Idle() { ActiveBackend().Idle(); }
 
 TimeOfDay GetTime() {
   LookAtInput();
-  long h = Now().hundredthsOfDay;
+  const WallClock wall = Now();
+  long h = wall.hundredthsOfDay;
+  // The reading changes with the next hundredth: a wait for the player ends by then.
+  ActiveBackend().WakeBy(static_cast<double>(wall.day.time_since_epoch().count() - Start.day.time_since_epoch().count()) *
+                             kMsPerDay +
+                         static_cast<double>(h + 1) * 10.0 - Start.msOfDay);
   TimeOfDay t{};
   t.hour = static_cast<std::uint16_t>(h / 360000);
   t.minute = static_cast<std::uint16_t>(h / 6000 % 60);
