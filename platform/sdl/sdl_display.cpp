@@ -10,6 +10,7 @@
 
 #include "platform/graphics/graphics.h"
 #include "platform/sdl/quiet_stderr.h"
+#include "platform/sdl/x11_fullscreen.h"
 
 namespace {
 
@@ -108,6 +109,8 @@ int SdlDisplay::Open(int width, int height, bool fullscreen) {
     return grNotDetected;
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
+  windowed_ = {(usable.w - size.w) / 2 + usable.x, (usable.h - size.h) / 2 + usable.y, size.w, size.h};
+  if (fullscreen) MatchWindowWithoutManager(window_, windowed_);
   onProcessor_ = DrawOnProcessor(driver, SDL_GetHint(SDL_HINT_RENDER_DRIVER), GraphicsDevicePresent());
   if (!onProcessor_) {
     renderer_ = CreateRenderer(window_);
@@ -157,14 +160,18 @@ void SdlDisplay::Close() {
   window_ = nullptr;
   windowId_ = 0;
   shown_.clear();
-  rendererName_ = "none";
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void SdlDisplay::ToggleFullscreen() {
   if (window_ == nullptr) return;
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+  }
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  MatchWindowWithoutManager(window_, windowed_);
   FullFrameNeeded();
 }
 

@@ -97,6 +97,7 @@ class SdlDisplay {
   FitSize surfaceSize_{};
 
   Uint32 windowId_ = 0;
+  SDL_Rect windowed_{};  // the window's place before full screen
   std::vector<std::uint8_t> shown_;  // the screen as the window shows it
   int shownW_ = 0, shownH_ = 0;
   bool fullFrame_ = true;  // the whole window must be drawn, whatever the pixels do
