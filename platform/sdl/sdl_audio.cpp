@@ -53,6 +53,7 @@ void SdlAudio::Tone(int hz) {
   if (device_ == 0) return;
   const double now = MonotonicMs();
   lastToneMs_ = now;
+  if (paused_ && hz <= 0) return;  // silent already
   if (paused_) {
     // The synthesizer is silent and starts the tone at its next sample with its fade-in,
     // so there is no click; the blocks before the pause are long played.
