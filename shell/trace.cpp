@@ -195,21 +195,7 @@ void AppendStars(LineBuffer& out) {
   }
   out.Put(']');
 }
-}  // namespace
 
-bool OpenTrace(const std::string& path) {
-  CloseTrace();
-  if (path.empty()) return true;
-  Trace.file = std::fopen(path.c_str(), "wb");
-  return Trace.file != nullptr;
-}
-
-void BeginTracePass() {
-  ++Trace.pass;
-  Trace.waitingAtStart = Ball.waiting;
-}
-
-namespace {
 // The game records as one JSON object.
 void WriteRecords(LineBuffer& out) {
   JsonObject o(out);
@@ -243,6 +229,18 @@ void WriteRecords(LineBuffer& out) {
   AppendStars(out);
 }
 }  // namespace
+
+bool OpenTrace(const std::string& path) {
+  CloseTrace();
+  if (path.empty()) return true;
+  Trace.file = std::fopen(path.c_str(), "wb");
+  return Trace.file != nullptr;
+}
+
+void BeginTracePass() {
+  ++Trace.pass;
+  Trace.waitingAtStart = Ball.waiting;
+}
 
 void WriteTraceLine() {
   if (Trace.file == nullptr) return;
