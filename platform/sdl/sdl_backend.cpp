@@ -32,6 +32,8 @@ constexpr double kMaxBlockMs = 250.0;
 constexpr double kEventPollMs = 0.25;
 // The mouse driver counts as in use this long after its last call.
 constexpr double kMouseInUseMs = 500.0;
+// A delay at least this long blocks in the event queue rather than sleeping.
+constexpr int kLongWaitMs = 20;
 // A waiting loop's pass waits at least this long (it may look at nothing that changes sooner).
 constexpr double kIdleMs = 1.0;
 // How long the end of the run waits for the speaker to finish.
@@ -165,11 +167,11 @@ class SdlBackend final : public Backend {
       if (capturing_) wake = std::min(wake, lastDriverUse_ + kMouseInUseMs);
       audio_.PauseWhenSilent();
       wake = std::min(std::max(wake, now), now + kMaxBlockMs);
-      // Short waits (the game loop's ticks) sleep to the instant; longer ones block in the
-      // event queue, so that input wakes the program at once.
+      // The game loop's ticks sleep to the instant; waits for the player and long delays
+      // block in the event queue, so that input (or the window) wakes the program at once.
       SDL_Event event;
       const int timeout = static_cast<int>(wake - now);
-      if (untilInput && display_.Interactive() && timeout >= 2) {
+      if (display_.Interactive() && timeout >= 2 && (untilInput || timeout >= kLongWaitMs)) {
         if (SDL_WaitEventTimeout(&event, timeout) != 0) HandleEvent(event);
       } else {
         SleepUntilMonotonic(origin_ + wake);

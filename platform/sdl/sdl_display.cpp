@@ -138,7 +138,6 @@ int SdlDisplay::Open(int width, int height, bool fullscreen) {
   windowId_ = SDL_GetWindowID(window_);
   UpdateRefresh();
   FullFrameNeeded();
-  lastPeriod_ = -1;
   SDL_StartTextInput();
   return grOk;
 }
@@ -207,6 +206,7 @@ void SdlDisplay::Invalidate() {
 void SdlDisplay::FullFrameNeeded() { fullFrame_ = true; }
 
 void SdlDisplay::UpdateRefresh() {
+  lastPeriod_ = -1;  // counted in periods of the old length
   refreshMs_ = 1000.0 / 60.0;
   const int index = SDL_GetWindowDisplayIndex(window_);
   SDL_DisplayMode mode{};
