@@ -38,7 +38,7 @@ class SdlDisplay {
   bool IsOpen() const { return window_ != nullptr; }
   Uint32 WindowId() const { return windowId_; }
   // True when the driver has an event queue that can wake a waiting thread (a real display).
-  bool Interactive() const { return interactive_; }
+  bool Interactive() const { return window_ != nullptr && interactive_; }
 
   void ToggleFullscreen();
   // Window events: size, exposure, display changes.
