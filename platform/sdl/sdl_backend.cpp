@@ -137,26 +137,34 @@ class SdlBackend final : public Backend {
  private:
   static constexpr double kNever = 1.0e300;
 
-  // A pass of one of the program's loops has ended: input taken in before it has had its
-  // effect on the screen, so the frame that shows it is due at once.
+  // A pass of one of the program's loops has ended: input taken in before the pass began
+  // has had its effect on the screen, so the frame that shows it is due at once. Input
+  // that came in during the pass is seen by the next one.
   void PassEnded() {
-    if (inputSeen_) urgent_ = true;
-    inputSeen_ = false;
+    if (inputBeforePass_) urgent_ = true;
+    inputBeforePass_ = inputInPass_;
+    inputInPass_ = false;
   }
 
-  void Present(double now) {
-    if (display_.PresentIfDue(now, urgent_)) urgent_ = false;
+  // Frames between passes may be urgent; one in the middle of a pass never is.
+  void Present(double now, bool betweenPasses = false) {
+    if (display_.PresentIfDue(now, betweenPasses && urgent_) && betweenPasses) urgent_ = false;
   }
 
   // Waits until the time due (ms since start), taking in events and showing frames meanwhile;
   // with untilInput it returns as soon as an event came in.
   void WaitUntil(double due, bool untilInput) {
     const long events = eventsTaken_;
+    struct Waiting {
+      bool& flag;
+      explicit Waiting(bool& f) : flag(f) { flag = true; }
+      ~Waiting() { flag = false; }
+    } waiting(waiting_);
     for (;;) {
       const double now = Now();
       lastEventPoll_ = now;
       ProcessEvents(now);
-      Present(now);
+      Present(now, true);
       if (now >= due || (untilInput && eventsTaken_ != events)) return;
       double wake = due;
       if (display_.PresentPending()) wake = std::min(wake, display_.NextPresentMs());
@@ -190,7 +198,7 @@ class SdlBackend final : public Backend {
     ++eventsTaken_;
     if (event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT || event.type == SDL_MOUSEMOTION ||
         event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
-      inputSeen_ = true;
+      (waiting_ ? inputBeforePass_ : inputInPass_) = true;
     }
     switch (event.type) {
       case SDL_QUIT:
@@ -409,8 +417,10 @@ class SdlBackend final : public Backend {
   double lastEventPoll_ = -1.0e9;
   bool altText_ = false;
   long eventsTaken_ = 0;
-  bool inputSeen_ = false;  // input came in during the program's current pass
-  bool urgent_ = false;     // the program has reacted to input: its frame is shown at once
+  bool waiting_ = false;           // inside a wait, between two passes of the program
+  bool inputBeforePass_ = false;   // input the coming (or current) pass sees
+  bool inputInPass_ = false;       // input that came in during a pass: the next one sees it
+  bool urgent_ = false;            // the program has reacted to input: its frame is shown at once
   double wakeBy_ = kNever;  // something the program looks at is due then
   LoopFigures loop_;
 

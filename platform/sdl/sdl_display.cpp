@@ -72,6 +72,8 @@ bool VideoDriverUsable(const char* driver, bool driverRequested) {
 }
 
 bool DrawOnProcessor(const char* videoDriver, const char* renderDriver, bool graphicsDevice) {
+  // SDL's software renderer would only do the same work less well.
+  if (renderDriver != nullptr && strcasecmp(renderDriver, "software") == 0) return true;
   if (renderDriver != nullptr && *renderDriver != '\0') return false;
   return MemoryDriver(videoDriver) || !graphicsDevice;
 }

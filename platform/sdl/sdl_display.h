@@ -21,8 +21,8 @@ bool VideoDriverUsable(const char* driver, bool driverRequested);
 // Whether a window on this video driver should be drawn on the processor into its own
 // pixels rather than through a hardware renderer: for drivers that draw into memory, and
 // where no graphics device (a DRI render node or an NVIDIA device) exists, so OpenGL
-// could only be emulated in software. renderDriver is SDL_RENDER_DRIVER: a renderer asked
-// for by name is always used.
+// could only be emulated in software. renderDriver is SDL_RENDER_DRIVER: a hardware renderer
+// asked for by name is always used; SDL's software one is drawn as on the processor.
 bool DrawOnProcessor(const char* videoDriver, const char* renderDriver, bool graphicsDevice);
 
 class SdlDisplay {

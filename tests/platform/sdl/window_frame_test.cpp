@@ -166,7 +166,8 @@ TEST(DrawOnProcessor, WithoutGraphicsHardwareOrOnAMemoryDriverNoRendererIsTried)
   EXPECT_TRUE(DrawOnProcessor("dummy", "", true));
   EXPECT_TRUE(DrawOnProcessor("x11", nullptr, false));
   EXPECT_FALSE(DrawOnProcessor("x11", nullptr, true));
-  EXPECT_FALSE(DrawOnProcessor("x11", "software", false)) << "a renderer asked for by name";
+  EXPECT_FALSE(DrawOnProcessor("x11", "opengles2", false)) << "a renderer asked for by name";
+  EXPECT_TRUE(DrawOnProcessor("x11", "software", true));
   EXPECT_FALSE(DrawOnProcessor("wayland", "opengl", true));
 }
 
