@@ -13,6 +13,7 @@ repeats="${1:-3}"
 seconds="${2:-6}"
 shared="${PRALLINO_SHARED:-$root/../shared}"
 build="$root/build"
+command -v python3 >/dev/null || { echo "the benchmark needs python3" >&2; exit 1; }
 if [ ! -f "$shared/bench/floor.c" ]; then
   echo "no floor program: $shared/bench/floor.c (set PRALLINO_SHARED)" >&2
   exit 1
