@@ -19,7 +19,7 @@ bool MemoryDriver(const char* driver) {
 }
 
 // True when an OpenGL renderer runs on a rasterizer in software (llvmpipe and its
-// kin): drawing through it costs far more processor time than SDL's own software renderer.
+// kin): drawing through it costs far more processor time than drawing on the processor here.
 bool SoftwareOpenGl(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
@@ -314,6 +314,7 @@ bool SdlDisplay::PresentSurface() {
     if (scratch_ != nullptr) SDL_FreeSurface(scratch_);
     scratch_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(dest.w, 1), std::max(dest.h, 1), 32, SDL_PIXELFORMAT_ARGB8888);
     if (scratch_ == nullptr) return false;
+    SDL_SetSurfaceBlendMode(scratch_, SDL_BLENDMODE_NONE);  // a copy, not a blend
   }
   std::uint32_t colours[16];
   MapPalette(direct ? surface->format : scratch_->format, colours);
@@ -332,15 +333,16 @@ bool SdlDisplay::PresentSurface() {
       if (top > bottom || left > right) continue;
       std::uint32_t* out = base + static_cast<std::ptrdiff_t>(originY + top) * pitch + originX + left;
       scaler_.ScaleRect(ScreenPixels().data(), colours, band.top, band.bottom, band.left, band.right, out, pitch);
-      SDL_Rect rect{dest.x + left, dest.y + top, right - left + 1, bottom - top + 1};
-      if (!direct) {
-        SDL_Rect from{left, top, rect.w, rect.h};
-        SDL_BlitSurface(scratch_, &from, surface, &rect);
-      }
-      rects_.push_back(rect);
+      rects_.push_back({dest.x + left, dest.y + top, right - left + 1, bottom - top + 1});
     }
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (!direct) {
+    for (SDL_Rect rect : rects_) {
+      SDL_Rect from{rect.x - dest.x, rect.y - dest.y, rect.w, rect.h};
+      SDL_BlitSurface(scratch_, &from, surface, &rect);
+    }
+  }
   fullFrame_ = false;
   if (full) return SDL_UpdateWindowSurface(window_) == 0;
   if (rects_.empty()) return false;
