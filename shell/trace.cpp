@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "shell/trace.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/services/clock.h"
 #include "records/flags.h"
@@ -82,39 +85,72 @@ struct TraceState {
 };
 TraceState Trace;
 
+// The longest line the records can give: 121 members of at most 12-letter names and 24-character
+// values, and the brackets.
+constexpr std::size_t kLineCapacity = 8192;
+
+// Writes one JSON line straight into a fixed buffer: no text is built per member.
+class LineBuffer {
+ public:
+  void Put(char c) { text_[size_++] = c; }
+  void Put(std::string_view s) {
+    std::memcpy(text_ + size_, s.data(), s.size());
+    size_ += s.size();
+  }
+  void PutInt(long v) { size_ = static_cast<std::size_t>(std::to_chars(text_ + size_, End(), v).ptr - text_); }
+  void PutReal(double v) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    // The shortest form that reads back, as AppendReal writes it by hand.
+    if (std::isfinite(v)) {
+      size_ = static_cast<std::size_t>(std::to_chars(text_ + size_, End(), v).ptr - text_);
+      return;
+    }
+#endif
+    std::string real;
+    AppendReal(real, v);
+    Put(real);
+  }
+  std::string_view Text() const { return {text_, size_}; }
+
+ private:
+  char* End() { return text_ + kLineCapacity; }
+  char text_[kLineCapacity];
+  std::size_t size_ = 0;
+};
+
 class JsonObject {
  public:
-  explicit JsonObject(std::string& out) : out_(out) { out_ += '{'; }
-  ~JsonObject() { out_ += '}'; }
+  explicit JsonObject(LineBuffer& out) : out_(out) { out_.Put('{'); }
+  ~JsonObject() { out_.Put('}'); }
   JsonObject(const JsonObject&) = delete;
   JsonObject& operator=(const JsonObject&) = delete;
 
-  void Key(const char* name) {
-    if (!first_) out_ += ',';
+  void Key(std::string_view name) {
+    if (!first_) out_.Put(',');
     first_ = false;
-    out_ += '"';
-    out_ += name;
-    out_ += "\":";
+    out_.Put('"');
+    out_.Put(name);
+    out_.Put("\":");
   }
-  void Int(const char* name, long v) {
+  void Int(std::string_view name, long v) {
     Key(name);
-    out_ += std::to_string(v);
+    out_.PutInt(v);
   }
-  void Real(const char* name, double v) {
+  void Real(std::string_view name, double v) {
     Key(name);
-    AppendReal(out_, v);
+    out_.PutReal(v);
   }
-  void Bool(const char* name, bool v) {
+  void Bool(std::string_view name, bool v) {
     Key(name);
-    out_ += v ? "true" : "false";
+    out_.Put(v ? "true" : "false");
   }
 
  private:
-  std::string& out_;
+  LineBuffer& out_;
   bool first_ = true;
 };
 
-void AppendBall(std::string& out) {
+void AppendBall(LineBuffer& out) {
   JsonObject o(out);
   o.Real("exactX", Ball.exactX);
   o.Real("exactY", Ball.exactY);
@@ -133,7 +169,7 @@ void AppendBall(std::string& out) {
   o.Bool("firstDraw", Ball.firstDraw);
 }
 
-void AppendPaddle(std::string& out) {
+void AppendPaddle(LineBuffer& out) {
   JsonObject o(out);
   o.Int("x", Paddle.x);
   o.Int("y", Paddle.y);
@@ -142,10 +178,10 @@ void AppendPaddle(std::string& out) {
   o.Int("shownY", Paddle.shownY);
 }
 
-void AppendStars(std::string& out) {
-  out += '[';
+void AppendStars(LineBuffer& out) {
+  out.Put('[');
   for (int k = 1; k <= 10; ++k) {
-    if (k > 1) out += ',';
+    if (k > 1) out.Put(',');
     const StarRecord& star = Stars[k];
     JsonObject o(out);
     o.Int("active", star.active);
@@ -157,7 +193,40 @@ void AppendStars(std::string& out) {
     o.Int("drawnLeft", star.drawnLeft);
     o.Int("drawnTop", star.drawnTop);
   }
-  out += ']';
+  out.Put(']');
+}
+
+// The game records as one JSON object.
+void WriteRecords(LineBuffer& out) {
+  JsonObject o(out);
+  o.Int("pass", Trace.pass);
+  // Whole milliseconds, rounded to the nearest (halves away from zero).
+  o.Real("ms", RunMilliseconds());
+  // Before the first pass of the game loop: the ball as it is now.
+  o.Bool("waiting", Trace.pass > 0 ? Trace.waitingAtStart : Ball.waiting);
+  o.Int("Score", Game.Score);
+  o.Int("SecondScore", Game.SecondScore);
+  o.Int("TimeLeft", Game.TimeLeft);
+  o.Int("TimeMinutes", Game.TimeMinutes);
+  o.Int("TimeSeconds", Game.TimeSeconds);
+  o.Int("BallsLeft", Game.BallsLeft);
+  o.Int("BallDelay", Game.BallDelay);
+  o.Int("StarsInPlay", Game.StarsInPlay);
+  o.Real("PointsFactor", Game.PointsFactor);
+  o.Real("SpeedLevel", Game.SpeedLevel);
+  o.Real("FallSpeed", Game.FallSpeed);
+  o.Int("CurrentStar", Game.CurrentStar);
+  o.Int("StarDivider", Game.StarDivider);
+  o.Int("SpawnDivider", Game.SpawnDivider);
+  o.Bool("SoundOn", Shell.SoundOn);
+  o.Bool("MouseOn", Shell.MouseOn);
+  o.Int("PendingKey", Shell.PendingKey);
+  o.Key("Ball");
+  AppendBall(out);
+  o.Key("Paddle");
+  AppendPaddle(out);
+  o.Key("Stars");
+  AppendStars(out);
 }
 }  // namespace
 
@@ -175,47 +244,18 @@ void BeginTracePass() {
 
 void WriteTraceLine() {
   if (Trace.file == nullptr) return;
-  std::string line = GameRecordsJson();
-  line += '\n';
-  std::fwrite(line.data(), 1, line.size(), Trace.file);
+  LineBuffer line;
+  WriteRecords(line);
+  line.Put('\n');
+  const std::string_view text = line.Text();
+  std::fwrite(text.data(), 1, text.size(), Trace.file);
   std::fflush(Trace.file);  // a run that ends abnormally keeps every line written so far
 }
 
 std::string GameRecordsJson() {
-  std::string out;
-  out.reserve(2048);
-  {
-    JsonObject o(out);
-    o.Int("pass", Trace.pass);
-    // Whole milliseconds, rounded to the nearest (halves away from zero).
-    o.Real("ms", RunMilliseconds());
-    // Before the first pass of the game loop: the ball as it is now.
-    o.Bool("waiting", Trace.pass > 0 ? Trace.waitingAtStart : Ball.waiting);
-    o.Int("Score", Game.Score);
-    o.Int("SecondScore", Game.SecondScore);
-    o.Int("TimeLeft", Game.TimeLeft);
-    o.Int("TimeMinutes", Game.TimeMinutes);
-    o.Int("TimeSeconds", Game.TimeSeconds);
-    o.Int("BallsLeft", Game.BallsLeft);
-    o.Int("BallDelay", Game.BallDelay);
-    o.Int("StarsInPlay", Game.StarsInPlay);
-    o.Real("PointsFactor", Game.PointsFactor);
-    o.Real("SpeedLevel", Game.SpeedLevel);
-    o.Real("FallSpeed", Game.FallSpeed);
-    o.Int("CurrentStar", Game.CurrentStar);
-    o.Int("StarDivider", Game.StarDivider);
-    o.Int("SpawnDivider", Game.SpawnDivider);
-    o.Bool("SoundOn", Shell.SoundOn);
-    o.Bool("MouseOn", Shell.MouseOn);
-    o.Int("PendingKey", Shell.PendingKey);
-    o.Key("Ball");
-    AppendBall(out);
-    o.Key("Paddle");
-    AppendPaddle(out);
-    o.Key("Stars");
-    AppendStars(out);
-  }
-  return out;
+  LineBuffer out;
+  WriteRecords(out);
+  return std::string(out.Text());
 }
 
 void CloseTrace() {

@@ -149,6 +149,20 @@ int ScreenWidth();
 int ScreenHeight();
 const std::vector<std::uint8_t>& ScreenPixels();
 std::uint64_t ScreenVersion();  // changes whenever a pixel may have changed
+// The pixels changed since ClearScreenChanges: rows top..bottom (none when top > bottom), and in
+// each of them the columns left..right (none when right < left). Every drawing operation marks
+// what it writes; a backend that shows the screen takes the marks and clears them.
+struct RowChange {
+  int left = 1 << 30;
+  int right = -1;
+};
+struct ScreenChanges {
+  int top = 0;
+  int bottom = -1;
+  const RowChange* rows = nullptr;
+};
+ScreenChanges ChangedScreenRows();
+void ClearScreenChanges();
 bool GraphicsOpen();
 
 // The 16 palette colours as 0xRRGGBB.

@@ -3,6 +3,7 @@
 // the drawing, text and image files share. Not for use outside graphics_*.cpp.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct GraphState {
   int height = 0;
   std::vector<std::uint8_t> pixels;
   std::uint64_t version = 0;
+  // The pixels changed since the marks were last cleared: per row the columns, and the rows.
+  std::vector<RowChange> changedRows;
+  int changedTop = 1 << 30;  // none while changedTop > changedBottom
+  int changedBottom = -1;
 
   // Drawing state.
   ViewPortType viewport{};
@@ -42,7 +47,10 @@ struct GraphState {
   int cpX = 0, cpY = 0;
 };
 
-GraphState& State();
+inline GraphState& State() {
+  static GraphState state;
+  return state;
+}
 
 // Records a graph error for graphresult.
 void SetError(int code);
@@ -53,8 +61,28 @@ void Touch();
 
 // Where output may go now: the screen, cut to the viewport when clipping is on.
 PixelBox ClipBox();
+
+// Marks columns x1..x2 of row y (on the screen) as changed.
+inline void MarkChanged(GraphState& g, std::int64_t y, std::int64_t x1, std::int64_t x2) {
+  RowChange& row = g.changedRows[static_cast<std::size_t>(y)];
+  row.left = std::min(row.left, static_cast<int>(x1));
+  row.right = std::max(row.right, static_cast<int>(x2));
+  g.changedTop = std::min(g.changedTop, static_cast<int>(y));
+  g.changedBottom = std::max(g.changedBottom, static_cast<int>(y));
+}
+// Marks the whole screen as changed.
+void MarkAllChanged(GraphState& g);
+
 // Writes one pixel at absolute screen coordinates if it lies inside box.
-void PlotAbs(const PixelBox& box, std::int64_t x, std::int64_t y, int color);
+inline void PlotAbs(const PixelBox& box, std::int64_t x, std::int64_t y, int color) {
+  if (x < box.left || x > box.right || y < box.top || y > box.bottom) return;
+  GraphState& g = State();
+  std::uint8_t& pixel = g.pixels[static_cast<std::size_t>(y * g.width + x)];
+  const auto value = static_cast<std::uint8_t>(color);
+  if (pixel == value) return;
+  pixel = value;
+  MarkChanged(g, y, x, x);
+}
 // Writes one pixel at viewport coordinates, clipped.
 void PlotRel(const PixelBox& box, std::int64_t x, std::int64_t y, int color);
 // Draws a line between absolute points in the drawing colour, both ends

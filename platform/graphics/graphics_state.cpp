@@ -10,11 +10,6 @@
 
 namespace graphics_detail {
 
-GraphState& State() {
-  static GraphState state;
-  return state;
-}
-
 void SetError(int code) { State().error = code; }
 
 bool RequireOpen() {
@@ -37,10 +32,10 @@ PixelBox ClipBox() {
   return box;
 }
 
-void PlotAbs(const PixelBox& box, std::int64_t x, std::int64_t y, int color) {
-  if (x < box.left || x > box.right || y < box.top || y > box.bottom) return;
-  GraphState& g = State();
-  g.pixels[static_cast<std::size_t>(y * g.width + x)] = static_cast<std::uint8_t>(color);
+void MarkAllChanged(GraphState& g) {
+  g.changedRows.assign(static_cast<std::size_t>(g.height), RowChange{0, g.width - 1});
+  g.changedTop = 0;
+  g.changedBottom = g.height - 1;
 }
 
 void PlotRel(const PixelBox& box, std::int64_t x, std::int64_t y, int color) {
@@ -95,7 +90,21 @@ void FillSpanAbs(const PixelBox& box, std::int64_t y, std::int64_t x1, std::int6
   if (y < box.top || y > box.bottom) return;
   x1 = std::max(x1, box.left);
   x2 = std::min(x2, box.right);
-  for (std::int64_t x = x1; x <= x2; ++x) PlotAbs(box, x, y, FillColorAt(x, y));
+  if (x1 > x2) return;
+  GraphState& g = State();
+  const std::uint8_t pattern = kFillPatterns[g.fill.pattern][y & 7];
+  const auto fill = static_cast<std::uint8_t>(g.fill.color);
+  std::uint8_t* row = &g.pixels[static_cast<std::size_t>(y * g.width)];
+  std::int64_t first = x2 + 1;
+  std::int64_t last = x1 - 1;
+  for (std::int64_t x = x1; x <= x2; ++x) {
+    const std::uint8_t value = (pattern & (0x80 >> (x & 7))) != 0 ? fill : 0;
+    if (row[x] == value) continue;
+    row[x] = value;
+    first = std::min(first, x);
+    last = x;
+  }
+  if (first <= last) MarkChanged(g, y, first, last);
 }
 
 }  // namespace graphics_detail
@@ -179,6 +188,7 @@ void initgraph(int& graphdriver, int& graphmode, std::string_view /*path*/) {
   g.width = width;
   g.height = height;
   g.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  MarkAllChanged(g);
   ResetDrawingState(g);
   g.error = grOk;
   Touch();
@@ -242,6 +252,7 @@ void cleardevice() {
   if (!RequireOpen()) return;
   GraphState& g = State();
   std::fill(g.pixels.begin(), g.pixels.end(), Black);
+  MarkAllChanged(g);
   g.cpX = 0;
   g.cpY = 0;
   Touch();
@@ -337,6 +348,19 @@ int ScreenWidth() { return State().width; }
 int ScreenHeight() { return State().height; }
 const std::vector<std::uint8_t>& ScreenPixels() { return State().pixels; }
 std::uint64_t ScreenVersion() { return State().version; }
+
+ScreenChanges ChangedScreenRows() {
+  const GraphState& g = State();
+  if (g.changedTop > g.changedBottom) return {};
+  return {g.changedTop, g.changedBottom, g.changedRows.data()};
+}
+
+void ClearScreenChanges() {
+  GraphState& g = State();
+  for (int y = g.changedTop; y <= g.changedBottom; ++y) g.changedRows[static_cast<std::size_t>(y)] = RowChange{};
+  g.changedTop = 1 << 30;
+  g.changedBottom = -1;
+}
 bool GraphicsOpen() { return State().open; }
 
 void ResetGraphics() {

@@ -359,7 +359,9 @@ void RunScript(double now) {
 }
 
 double NextScriptTime() {
-  if (!script.active || script.next == script.lines.size()) return -1.0;
+  if (!script.active) return -1.0;
+  // After the last line: the end of its wait, when the run may end.
+  if (script.next == script.lines.size()) return script.holdUntil;
   return script.holdUntil < 0 ? 0.0 : script.holdUntil;
 }
 

@@ -37,7 +37,7 @@ void StartScript(std::vector<ScriptLine> lines, std::string shotsFolder = ".");
 bool ScriptActive();
 // Runs the lines that are due at time now (ms); throws ScriptEnded when all is used up.
 void RunScript(double now);
-// When the next line is due (ms), or a negative value if none waits.
+// When the next line is due (ms); after the last line, when its wait ends; negative if nothing waits.
 double NextScriptTime();
 void StopScript();
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/sdl/gamepad.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -102,6 +103,14 @@ void Gamepads::Direction(Pad& pad, double nowMs) {
     PushExtendedKey(key);
     pad.nextRepeat = nowMs + kRepeatDelayMs;
   }
+}
+
+double Gamepads::NextRepeatMs() const {
+  double next = 1.0e300;
+  for (const Pad& pad : pads_) {
+    if (pad.held != 0) next = std::min(next, pad.nextRepeat);
+  }
+  return next;
 }
 
 bool Gamepads::HandleEvent(const SDL_Event& event, double nowMs) {

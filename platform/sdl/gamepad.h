@@ -32,6 +32,8 @@ class Gamepads {
   bool HandleEvent(const SDL_Event& event, double nowMs);
   // Repeats the key of a held direction as the keyboard repeats a held key; true when it typed.
   bool Repeat(double nowMs);
+  // When the next repeat is due (ms), for a wait that must end by then; far away when none is.
+  double NextRepeatMs() const;
   // Closes every controller and the subsystem (before SDL_Quit).
   void Close();
 

@@ -45,10 +45,30 @@ void SdlAudio::Callback(void* self, Uint8* stream, int length) {
   audio->lastBlockEnd_ = audio->synth_->Position();
 }
 
+void SdlAudio::PauseWhenSilent() {
+  // Long enough after the last change that a run of short tones keeps the device going.
+  constexpr double kQuietMs = 1000.0;
+  if (device_ == 0 || paused_ || MonotonicMs() - lastToneMs_ < kQuietMs || !Silent()) return;
+  SDL_PauseAudioDevice(device_, 1);
+  paused_ = true;
+}
+
 void SdlAudio::Tone(int hz) {
   if (device_ == 0) return;
   const double now = MonotonicMs();
   lastToneMs_ = now;
+  if (paused_ && hz <= 0) return;  // silent already
+  if (paused_) {
+    // The synthesizer is silent and starts the tone at its next sample with its fade-in,
+    // so there is no click; the blocks before the pause are long played.
+    SDL_LockAudioDevice(device_);
+    lastCallbackMs_ = -1.0;
+    synth_->Schedule(synth_->Position(), hz);
+    SDL_UnlockAudioDevice(device_);
+    SDL_PauseAudioDevice(device_, 0);
+    paused_ = false;
+    return;
+  }
   SDL_LockAudioDevice(device_);
   // The block after the one rendered last is played one block period later than
   // it; a change at now belongs that far into it, so tones keep their lengths.

@@ -23,8 +23,10 @@ class SdlAudio {
   bool Open();
   const std::string& Failure() const { return failure_; }
   bool IsOpen() const { return device_ != 0; }
-  // A tone change asked for now (hz > 0 on, 0 off).
+  // A tone change asked for now (hz > 0 on, 0 off); a paused device starts again.
   void Tone(int hz);
+  // Pauses the device once the speaker has been silent a while (it starts again with the next tone).
+  void PauseWhenSilent();
   // Lets waiting tone changes and the fade-out play, at most maxMs, then closes the device.
   void DrainAndClose(double maxMs);
 
@@ -40,4 +42,5 @@ class SdlAudio {
   std::int64_t lastBlockEnd_ = 0;
   double lastToneMs_ = -1.0e9;  // when the program last changed the tone
   std::string failure_;
+  bool paused_ = false;
 };

@@ -16,6 +16,7 @@
 
 #include "platform/graphics/graphics.h"
 #include "platform/sdl/gamepad.h"
+#include "platform/harness/script.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/mono_clock.h"
 #include "platform/sdl/quiet_stderr.h"
@@ -30,17 +31,16 @@
 
 namespace {
 
-// Waits are cut into pieces this long so that events are taken in and frames shown meanwhile.
-constexpr double kMaxSleepMs = 8.0;
+// The longest a wait blocks without looking at anything (signals are taken in at the next look).
+constexpr double kMaxBlockMs = 250.0;
 // Events are polled at most this often when the program looks at its input in a tight loop.
 constexpr double kEventPollMs = 0.25;
 // The mouse driver counts as in use this long after its last call.
 constexpr double kMouseInUseMs = 500.0;
-// A waiting loop's pass sleeps a millisecond while the player is doing something;
-// after this long without any input it sleeps longer, so that a program waiting
-// for the player costs next to nothing.
-constexpr double kActiveMs = 1000.0;
-constexpr double kQuietIdleMs = 8.0;
+// A delay at least this long blocks in the event queue rather than sleeping.
+constexpr int kLongWaitMs = 20;
+// A waiting loop's pass waits at least this long (it may look at nothing that changes sooner).
+constexpr double kIdleMs = 1.0;
 // How long the window title tells of a screenshot.
 constexpr double kTitleNoticeMs = 2000.0;
 // How long the end of the run waits for the speaker to finish.
@@ -76,7 +76,7 @@ class SdlBackend final : public Backend {
     SDL_ClearError();
     const int result = display_.Open(width, height, fullscreen_);
     if (result == 0) WatchX11Window(display_.WindowId());  // a vanished window ends the run as a close does
-    if (result == 0) display_.PresentIfDue(Now());
+    if (result == 0) display_.PresentIfDue(Now(), true);
     // Told after the text screens of the failed start-up, at the end of the run.
     displayFailure_.reset();
     if (result != 0) displayFailure_ = SDL_GetError();
@@ -103,17 +103,27 @@ class SdlBackend final : public Backend {
     } else {
       ++loop_.stretchTicks;
     }
-    WaitUntil(due);
+    PassEnded();
+    WaitUntil(due, false);
     loop_.lastReturn = Now();
     loop_.framesAtReturn = display_.Frames();
   }
 
+  // Waits until an event comes in or something the program looks at is due: a script
+  // line, a change of the time of day it read, a mouse button to let go, a frame.
   void Idle() override {
+    PassEnded();
     const double now = Now();
-    WaitUntil(now + (now - lastActivity_ < kActiveMs ? 1.0 : kQuietIdleMs));
+    double due = std::min(wakeBy_, now + kMaxBlockMs);
+    wakeBy_ = kNever;
+    const double script = ScriptActive() ? NextScriptTime() : -1.0;
+    if (script > now) due = std::min(due, script);
+    WaitUntil(std::max(due, now + kIdleMs), true);
   }
 
-  void Sleep(double ms) override { WaitUntil(Now() + std::max(ms, 0.0)); }
+  void Sleep(double ms) override { WaitUntil(Now() + std::max(ms, 0.0), false); }
+
+  void WakeBy(double ms) override { wakeBy_ = std::min(wakeBy_, ms); }
 
   void Pump() override {
     const double now = Now();
@@ -124,7 +134,7 @@ class SdlBackend final : public Backend {
       UpdateCapture(now);
       FinishReleases(now);
     }
-    display_.PresentIfDue(now);
+    Present(now);
   }
 
   void Tone(int hz) override { audio_.Tone(hz); }
@@ -142,68 +152,64 @@ class SdlBackend final : public Backend {
   }
 
  private:
-  // Sleeps until the time due (ms since start), taking in events and showing frames meanwhile.
-  void WaitUntil(double due) {
+  static constexpr double kNever = 1.0e300;
+
+  // A pass of one of the program's loops has ended: input taken in before the pass began
+  // has had its effect on the screen, so the frame that shows it is due at once. Input
+  // that came in during the pass is seen by the next one.
+  void PassEnded() {
+    if (inputBeforePass_) urgent_ = true;
+    inputBeforePass_ = inputInPass_;
+    inputInPass_ = false;
+  }
+
+  // Frames between passes may be urgent; one in the middle of a pass never is.
+  void Present(double now, bool betweenPasses = false) {
+    if (display_.PresentIfDue(now, betweenPasses && urgent_) && betweenPasses) urgent_ = false;
+  }
+
+  // Waits until the time due (ms since start), taking in events and showing frames meanwhile;
+  // with untilInput it returns as soon as an event came in.
+  void WaitUntil(double due, bool untilInput) {
+    const long events = eventsTaken_;
+    struct Waiting {
+      bool& flag;
+      explicit Waiting(bool& f) : flag(f) { flag = true; }
+      ~Waiting() { flag = false; }
+    } waiting(waiting_);
     for (;;) {
       const double now = Now();
       lastEventPoll_ = now;
       ProcessEvents(now);
-      display_.PresentIfDue(now);
-      if (now >= due) return;
-      double wake = std::min(due, now + kMaxSleepMs);
-      if (display_.PresentPending()) {
-        const double frame = display_.NextPresentMs();
-        if (frame > now) wake = std::min(wake, frame);
+      Present(now, true);
+      if (now >= due || (untilInput && eventsTaken_ != events)) return;
+      double wake = due;
+      if (display_.PresentPending()) wake = std::min(wake, display_.NextPresentMs());
+      // A button let go on the host waits for the program's polls: look again soon.
+      for (const ButtonState& state : buttons_) {
+        if (state.releaseWaits) wake = std::min(wake, std::max(now + kIdleMs, state.downMs + minPressMs_));
       }
-      SleepUntilMonotonic(origin_ + wake);
+      if (capturing_) wake = std::min(wake, lastDriverUse_ + kMouseInUseMs);
+      wake = std::min(wake, gamepads_.NextRepeatMs());
+      if (titleNoticeUntil_) wake = std::min(wake, *titleNoticeUntil_);
+      audio_.PauseWhenSilent();
+      wake = std::min(std::max(wake, now), now + kMaxBlockMs);
+      // The game loop's ticks sleep to the instant; waits for the player and long delays
+      // block in the event queue, so that input (or the window) wakes the program at once.
+      SDL_Event event;
+      const int timeout = static_cast<int>(wake - now);
+      if (display_.Interactive() && timeout >= 2 && (untilInput || timeout >= kLongWaitMs)) {
+        if (SDL_WaitEventTimeout(&event, timeout) != 0) HandleEvent(event);
+      } else {
+        SleepUntilMonotonic(origin_ + wake);
+      }
     }
   }
 
   void ProcessEvents(double now) {
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-      if (gamepads_.HandleEvent(event, now)) lastActivity_ = now;
-      if (event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT || event.type == SDL_MOUSEMOTION ||
-          event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP || event.type == SDL_WINDOWEVENT) {
-        lastActivity_ = now;
-      }
-      switch (event.type) {
-        case SDL_QUIT:
-          RequestQuit();
-          break;
-        case SDL_WINDOWEVENT:
-          display_.HandleWindowEvent(event.window);
-          if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseButtons();
-          break;
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET:
-          display_.Invalidate();
-          break;
-        case SDL_KEYDOWN:
-          HandleKey(event.key);
-          break;
-        case SDL_KEYUP:
-          altText_ = false;
-          break;
-        case SDL_TEXTINPUT:
-          // The text of a key pressed with Alt is not typed.
-          if (!altText_) {
-            for (const std::uint8_t code : TranslateText(event.text.text)) PushKey(code);
-          }
-          altText_ = false;
-          break;
-        case SDL_MOUSEMOTION:
-          if (capturing_) MoveMouse(event.motion.xrel, event.motion.yrel);
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-          HandleButton(event.button);
-          break;
-        default:
-          break;
-      }
-    }
-    if (gamepads_.Repeat(now)) lastActivity_ = now;
+    while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+    if (gamepads_.Repeat(now)) (waiting_ ? inputBeforePass_ : inputInPass_) = true;
     UpdateCapture(now);
     FinishReleases(now);
     UpdateTitle(now);
@@ -226,6 +232,50 @@ class SdlBackend final : public Backend {
     if (!titleNoticeUntil_ || now < *titleNoticeUntil_) return;
     titleNoticeUntil_.reset();
     if (SDL_Window* window = SDL_GetWindowFromID(display_.WindowId())) SDL_SetWindowTitle(window, normalTitle_.c_str());
+  }
+
+  void HandleEvent(const SDL_Event& event) {
+    ++eventsTaken_;
+    if (event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT || event.type == SDL_MOUSEMOTION ||
+        event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
+        gamepads_.HandleEvent(event, Now())) {
+      (waiting_ ? inputBeforePass_ : inputInPass_) = true;
+    }
+    switch (event.type) {
+      case SDL_QUIT:
+        RequestQuit();
+        break;
+      case SDL_WINDOWEVENT:
+        display_.HandleWindowEvent(event.window);
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseButtons();
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        display_.Invalidate();
+        break;
+      case SDL_KEYDOWN:
+        HandleKey(event.key);
+        break;
+      case SDL_KEYUP:
+        altText_ = false;
+        break;
+      case SDL_TEXTINPUT:
+        // The text of a key pressed with Alt is not typed.
+        if (!altText_) {
+          for (const std::uint8_t code : TranslateText(event.text.text)) PushKey(code);
+        }
+        altText_ = false;
+        break;
+      case SDL_MOUSEMOTION:
+        if (capturing_) MoveMouse(event.motion.xrel, event.motion.yrel);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        HandleButton(event.button);
+        break;
+      default:
+        break;
+    }
   }
 
   void HandleKey(const SDL_KeyboardEvent& key) {
@@ -411,7 +461,12 @@ class SdlBackend final : public Backend {
   Gamepads gamepads_;
   double lastEventPoll_ = -1.0e9;
   bool altText_ = false;
-  double lastActivity_ = 0.0;  // the last input event; the run's start counts as one
+  long eventsTaken_ = 0;
+  bool waiting_ = false;           // inside a wait, between two passes of the program
+  bool inputBeforePass_ = false;   // input the coming (or current) pass sees
+  bool inputInPass_ = false;       // input that came in during a pass: the next one sees it
+  bool urgent_ = false;            // the program has reacted to input: its frame is shown at once
+  double wakeBy_ = kNever;  // something the program looks at is due then
   LoopFigures loop_;
 
   long lastDriverCalls_ = 0;

@@ -2,13 +2,16 @@
 #include "platform/sdl/sdl_display.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <unistd.h>
 
 #include "platform/graphics/graphics.h"
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/window_icon.h"
+#include "platform/sdl/x11_fullscreen.h"
 
 namespace {
 
@@ -17,7 +20,7 @@ bool MemoryDriver(const char* driver) {
 }
 
 // True when an OpenGL renderer runs on a rasterizer in software (llvmpipe and its
-// kin): drawing through it costs far more processor time than SDL's own software renderer.
+// kin): drawing through it costs far more processor time than drawing on the processor here.
 bool SoftwareOpenGl(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
@@ -35,19 +38,31 @@ bool SoftwareOpenGl(SDL_Renderer* renderer) {
 
 // The renderer for the window. No vsync: presenting must never block the game loop;
 // frames are paced by the refresh period instead. A renderer named in SDL_RENDER_DRIVER
-// is taken as asked; otherwise a hardware renderer, or SDL's software renderer where
-// there is no graphics hardware to use (or nothing is shown at all).
+// is taken as asked; otherwise a hardware one, refused when its OpenGL turns out to
+// run in software (nullptr: draw on the processor).
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
   const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   if (asked != nullptr && *asked != '\0') return SDL_CreateRenderer(window, -1, 0);
-  if (!MemoryDriver(SDL_GetCurrentVideoDriver())) {
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer != nullptr && !SoftwareOpenGl(renderer)) return renderer;
-    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer != nullptr && !SoftwareOpenGl(renderer)) return renderer;
+  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+  return nullptr;
+}
+
+bool GraphicsDevicePresent() { return access("/dev/dri", F_OK) == 0 || access("/dev/nvidiactl", F_OK) == 0; }
+
+// The 16 colours as a 32-bit surface format with 8-bit channels stores them.
+void MapPalette(const SDL_PixelFormat* format, std::uint32_t colours[16]) {
+  for (int i = 0; i < 16; ++i) {
+    colours[i] = SDL_MapRGBA(format, static_cast<Uint8>(kPalette[i] >> 16), static_cast<Uint8>(kPalette[i] >> 8),
+                             static_cast<Uint8>(kPalette[i]), 255);
   }
-  // Straight into the window's own pixels, not through an OpenGL texture.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// Formats the scaler can write into directly: four bytes a pixel, alpha or padding in the top byte.
+bool DirectFormat(Uint32 format) {
+  return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888 ||
+         format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_BGR888;
 }
 
 }  // namespace
@@ -57,11 +72,18 @@ bool VideoDriverUsable(const char* driver, bool driverRequested) {
   return driver != nullptr && !MemoryDriver(driver);
 }
 
+bool DrawOnProcessor(const char* videoDriver, const char* renderDriver, bool graphicsDevice) {
+  // SDL's software renderer would only do the same work less well.
+  if (renderDriver != nullptr && strcasecmp(renderDriver, "software") == 0) return true;
+  if (renderDriver != nullptr && *renderDriver != '\0') return false;
+  return MemoryDriver(videoDriver) || !graphicsDevice;
+}
+
 SdlDisplay::~SdlDisplay() { Close(); }
 
 int SdlDisplay::Open(int width, int height, bool fullscreen) {
   if (window_ != nullptr) {
-    needsFrame_ = true;
+    FullFrameNeeded();
     return grOk;
   }
   int initialised = 0;
@@ -71,12 +93,14 @@ int SdlDisplay::Open(int width, int height, bool fullscreen) {
   }
   if (initialised != 0) return grNotDetected;
   const char* requested = std::getenv("SDL_VIDEODRIVER");
-  if (!VideoDriverUsable(SDL_GetCurrentVideoDriver(), requested != nullptr && *requested != '\0')) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!VideoDriverUsable(driver, requested != nullptr && *requested != '\0')) {
     // SDL found no display and fell back to drawing into memory: nobody would see the game.
     SDL_SetError("SDL found only its %s driver", SDL_GetCurrentVideoDriver());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return grNotDetected;
   }
+  interactive_ = !MemoryDriver(driver);
 
   SDL_Rect usable{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &usable);
@@ -90,27 +114,35 @@ int SdlDisplay::Open(int width, int height, bool fullscreen) {
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
   SetWindowIcon(window_);
-  renderer_ = CreateRenderer(window_);
-  if (renderer_ == nullptr) {
-    SDL_DestroyWindow(window_);
-    window_ = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return grNotDetected;
+  windowed_ = {(usable.w - size.w) / 2 + usable.x, (usable.h - size.h) / 2 + usable.y, size.w, size.h};
+  if (fullscreen) MatchWindowWithoutManager(window_, windowed_);
+  onProcessor_ = DrawOnProcessor(driver, SDL_GetHint(SDL_HINT_RENDER_DRIVER), GraphicsDevicePresent());
+  if (!onProcessor_) {
+    renderer_ = CreateRenderer(window_);
+    onProcessor_ = renderer_ == nullptr;
   }
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer_, &info);
-  targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-  rendererName_ = info.name != nullptr ? info.name : "unknown";
-  softwareRenderer_ = std::strcmp(rendererName_, "software") == 0;
-  maxTexture_ = {info.max_texture_width > 0 ? info.max_texture_width : 4096,
-                 info.max_texture_height > 0 ? info.max_texture_height : 4096};
+  if (onProcessor_) {
+    // The window's own pixels (shared memory on X11), not an OpenGL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_GetWindowSurface(window_) == nullptr) {
+      SDL_DestroyWindow(window_);
+      window_ = nullptr;
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return grNotDetected;
+    }
+    rendererName_ = "surface";
+  } else {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    rendererName_ = info.name != nullptr ? info.name : "unknown";
+    maxTexture_ = {info.max_texture_width > 0 ? info.max_texture_width : 4096,
+                   info.max_texture_height > 0 ? info.max_texture_height : 4096};
+    MakeTexture(screen_, screenSize_, width, height);  // the screen the program is about to draw
+  }
   windowId_ = SDL_GetWindowID(window_);
-  MakeTexture(screen_, screenSize_, width, height);  // the screen the program is about to draw
   UpdateRefresh();
-  needsFrame_ = true;
-  uploaded_ = false;
-  sharpValid_ = false;
-  lastPresentMs_ = -1.0e9;
+  FullFrameNeeded();
   SDL_StartTextInput();
   return grOk;
 }
@@ -118,24 +150,33 @@ int SdlDisplay::Open(int width, int height, bool fullscreen) {
 void SdlDisplay::Close() {
   if (window_ == nullptr) return;
   SDL_StopTextInput();
-  for (SDL_Texture* texture : {sharp_, screen_, scaled_}) {
+  for (SDL_Texture* texture : {sharp_, screen_}) {
     if (texture != nullptr) SDL_DestroyTexture(texture);
   }
-  SDL_DestroyRenderer(renderer_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (scratch_ != nullptr) SDL_FreeSurface(scratch_);
   SDL_DestroyWindow(window_);
-  sharp_ = screen_ = scaled_ = nullptr;
-  screenSize_ = scaledSize_ = sharpSize_ = {};
+  sharp_ = screen_ = nullptr;
+  scratch_ = nullptr;
+  screenSize_ = sharpSize_ = surfaceSize_ = {};
+  scaler_ = SharpScaler{};
   renderer_ = nullptr;
   window_ = nullptr;
   windowId_ = 0;
+  shown_.clear();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void SdlDisplay::ToggleFullscreen() {
   if (window_ == nullptr) return;
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+  }
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  needsFrame_ = true;
+  MatchWindowWithoutManager(window_, windowed_);
+  FullFrameNeeded();
 }
 
 void SdlDisplay::HandleWindowEvent(const SDL_WindowEvent& event) {
@@ -147,12 +188,12 @@ void SdlDisplay::HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_RESTORED:
-      needsFrame_ = true;
+      FullFrameNeeded();
       break;
     case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
       UpdateRefresh();
-      needsFrame_ = true;
+      FullFrameNeeded();
       break;
     default:
       break;
@@ -160,12 +201,17 @@ void SdlDisplay::HandleWindowEvent(const SDL_WindowEvent& event) {
 }
 
 void SdlDisplay::Invalidate() {
-  uploaded_ = false;
   sharpValid_ = false;
-  needsFrame_ = true;
+  if (screen_ != nullptr) SDL_DestroyTexture(screen_);
+  screen_ = nullptr;
+  screenSize_ = {};
+  FullFrameNeeded();
 }
 
+void SdlDisplay::FullFrameNeeded() { fullFrame_ = true; }
+
 void SdlDisplay::UpdateRefresh() {
+  lastPeriod_ = -1;  // counted in periods of the old length
   refreshMs_ = 1000.0 / 60.0;
   const int index = SDL_GetWindowDisplayIndex(window_);
   SDL_DisplayMode mode{};
@@ -174,21 +220,21 @@ void SdlDisplay::UpdateRefresh() {
   }
 }
 
-bool SdlDisplay::PresentPending() { return window_ != nullptr && (needsFrame_ || ScreenVersion() != shownVersion_); }
+bool SdlDisplay::PresentPending() const {
+  if (window_ == nullptr) return false;
+  if (fullFrame_) return true;
+  const ScreenChanges changes = ChangedScreenRows();
+  return changes.top <= changes.bottom;
+}
 
-bool SdlDisplay::PresentIfDue(double nowMs) {
+double SdlDisplay::NextPresentMs() const { return static_cast<double>(lastPeriod_ + 1) * refreshMs_; }
+
+bool SdlDisplay::PresentIfDue(double nowMs, bool urgent) {
   if (!PresentPending()) return false;
-  if (nowMs < lastPresentMs_ + refreshMs_) return false;
-  shownVersion_ = ScreenVersion();
-  int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  const FitRect dest = FitFourThree(outW, outH);
-  const Upload upload = UploadScreen(dest);
-  // Drawing the same pixels again (the ball redrawn where it was) needs no new frame.
-  if (upload == Upload::Unchanged && !needsFrame_) return false;
-  Draw(upload != Upload::NoPicture, dest);
-  lastPresentMs_ = nowMs;
-  needsFrame_ = false;
+  const auto period = static_cast<long>(std::floor(nowMs / refreshMs_));
+  if (!urgent && period <= lastPeriod_) return false;
+  if (!(onProcessor_ ? PresentSurface() : PresentRenderer())) return false;
+  lastPeriod_ = std::max(lastPeriod_, period);
   ++frames_;
   return true;
 }
@@ -200,10 +246,110 @@ FitRect SdlDisplay::PictureInWindow() const {
   return FitFourThree(w, h);
 }
 
-bool SdlDisplay::ScaleHere(int w, int h, const FitRect& dest) const {
-  if (!softwareRenderer_ || dest.w <= 0 || dest.h <= 0) return false;
-  const FitSize sharp = IntermediateSize(w, h, dest);
-  return sharp.w != dest.w || sharp.h != dest.h;
+bool SdlDisplay::TakeChanges(std::vector<Band>& bands) {
+  bands.clear();
+  if (!GraphicsOpen()) return false;
+  const int w = ScreenWidth();
+  const int h = ScreenHeight();
+  const auto& pixels = ScreenPixels();
+  const auto bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  if (w <= 0 || h <= 0 || pixels.size() < bytes) return false;
+  if (fullFrame_ || shownW_ != w || shownH_ != h || shown_.size() != bytes) {
+    shown_.assign(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(bytes));
+    shownW_ = w;
+    shownH_ = h;
+    fullFrame_ = true;
+    ClearScreenChanges();
+    bands.push_back({0, h - 1, 0, w - 1});
+    return true;
+  }
+  // Rows next to each other whose changes lie close together make one band.
+  constexpr int kNear = 32;
+  const ScreenChanges changes = ChangedScreenRows();
+  bool open = false;
+  Band band{};
+  for (int y = std::max(changes.top, 0); y <= std::min(changes.bottom, h - 1); ++y) {
+    const RowChange& marks = changes.rows[y];
+    int left = std::max(marks.left, 0);
+    int right = std::min(marks.right, w - 1);
+    const std::uint8_t* now = &pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)];
+    std::uint8_t* was = &shown_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)];
+    // Drawn over with what was there (the ball erased and drawn again in its place) is no change.
+    while (left <= right && now[left] == was[left]) ++left;
+    while (right >= left && now[right] == was[right]) --right;
+    if (left > right) continue;
+    std::memcpy(was + left, now + left, static_cast<std::size_t>(right - left + 1));
+    if (open && band.bottom == y - 1 && left <= band.right + kNear && right >= band.left - kNear) {
+      band.bottom = y;
+      band.left = std::min(band.left, left);
+      band.right = std::max(band.right, right);
+      continue;
+    }
+    if (open) bands.push_back(band);
+    band = {y, y, left, right};
+    open = true;
+  }
+  if (open) bands.push_back(band);
+  ClearScreenChanges();
+  return true;
+}
+
+bool SdlDisplay::PresentSurface() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return false;
+  if (surface->w != surfaceSize_.w || surface->h != surfaceSize_.h) {
+    // A new surface (the window changed size): its pixels are undefined.
+    surfaceSize_ = {surface->w, surface->h};
+    FullFrameNeeded();
+  }
+  const FitRect dest = FitFourThree(surface->w, surface->h);
+  if (GraphicsOpen() && dest.w > 0 && dest.h > 0 &&
+      !scaler_.ConfiguredFor(ScreenWidth(), ScreenHeight(), dest.w, dest.h)) {
+    scaler_.Configure(ScreenWidth(), ScreenHeight(), dest.w, dest.h);
+    FullFrameNeeded();
+  }
+  const bool full = fullFrame_;
+  const bool picture = TakeChanges(bands_) && dest.w > 0 && dest.h > 0;
+  if (!full && bands_.empty()) return false;
+
+  const bool direct = DirectFormat(surface->format->format);
+  if (!direct && (scratch_ == nullptr || scratch_->w != dest.w || scratch_->h != dest.h)) {
+    if (scratch_ != nullptr) SDL_FreeSurface(scratch_);
+    scratch_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(dest.w, 1), std::max(dest.h, 1), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (scratch_ == nullptr) return false;
+    SDL_SetSurfaceBlendMode(scratch_, SDL_BLENDMODE_NONE);  // a copy, not a blend
+  }
+  std::uint32_t colours[16];
+  MapPalette(direct ? surface->format : scratch_->format, colours);
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  if (full) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  rects_.clear();
+  if (picture) {
+    SDL_Surface* target = direct ? surface : scratch_;
+    const int originX = direct ? dest.x : 0;
+    const int originY = direct ? dest.y : 0;
+    const int pitch = target->pitch / 4;
+    auto* base = static_cast<std::uint32_t*>(target->pixels);
+    for (const Band& band : bands_) {
+      const auto [top, bottom] = scaler_.OutputRows(band.top, band.bottom);
+      const auto [left, right] = scaler_.OutputColumns(band.left, band.right);
+      if (top > bottom || left > right) continue;
+      std::uint32_t* out = base + static_cast<std::ptrdiff_t>(originY + top) * pitch + originX + left;
+      scaler_.ScaleRect(ScreenPixels().data(), colours, band.top, band.bottom, band.left, band.right, out, pitch);
+      rects_.push_back({dest.x + left, dest.y + top, right - left + 1, bottom - top + 1});
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (!direct) {
+    for (SDL_Rect rect : rects_) {
+      SDL_Rect from{rect.x - dest.x, rect.y - dest.y, rect.w, rect.h};
+      SDL_BlitSurface(scratch_, &from, surface, &rect);
+    }
+  }
+  fullFrame_ = false;
+  if (full) return SDL_UpdateWindowSurface(window_) == 0;
+  if (rects_.empty()) return false;
+  return SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size())) == 0;
 }
 
 bool SdlDisplay::MakeTexture(SDL_Texture*& texture, FitSize& size, int w, int h) {
@@ -215,84 +361,47 @@ bool SdlDisplay::MakeTexture(SDL_Texture*& texture, FitSize& size, int w, int h)
   return true;
 }
 
-SdlDisplay::Upload SdlDisplay::UploadScreen(const FitRect& dest) {
-  if (!GraphicsOpen()) return Upload::NoPicture;
-  const int w = ScreenWidth();
-  const int h = ScreenHeight();
-  const auto& pixels = ScreenPixels();
-  const std::size_t rowBytes = static_cast<std::size_t>(w);
-  const std::size_t bytes = rowBytes * static_cast<std::size_t>(h);
-  if (w <= 0 || h <= 0 || pixels.size() < bytes) return Upload::NoPicture;
-
-  // With SDL's software renderer the picture is enlarged here, at its final size;
-  // otherwise the renderer enlarges the screen texture.
-  const bool here = ScaleHere(w, h, dest);
-  bool full = !uploaded_ || shown_.size() != bytes || here != scaledHere_;
-  if (here) {
-    full = MakeTexture(scaled_, scaledSize_, dest.w, dest.h) || full;
-    if (!scaler_.ConfiguredFor(w, h, dest.w, dest.h)) {
-      scaler_.Configure(w, h, dest.w, dest.h);
-      full = true;
+bool SdlDisplay::PresentRenderer() {
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  const FitRect dest = FitFourThree(outW, outH);
+  if (GraphicsOpen() && MakeTexture(screen_, screenSize_, ScreenWidth(), ScreenHeight())) FullFrameNeeded();
+  const bool full = fullFrame_;
+  const bool picture = TakeChanges(bands_) && screen_ != nullptr;
+  if (!full && bands_.empty()) return false;
+  if (picture && !bands_.empty()) {
+    int first = bands_.front().top;
+    int last = bands_.front().bottom;
+    for (const Band& band : bands_) {
+      first = std::min(first, band.top);
+      last = std::max(last, band.bottom);
     }
-    if (scaled_ == nullptr) return Upload::NoPicture;
-  } else {
-    full = MakeTexture(screen_, screenSize_, w, h) || full;
-    if (screen_ == nullptr) return Upload::NoPicture;
-  }
-  const std::uint64_t version = ScreenVersion();
-  if (!full && version == uploadedVersion_) return Upload::Unchanged;
-  partial_ = !full;
-
-  // Only the rows that differ from the picture in the texture are converted and sent.
-  int first = 0;
-  int last = h - 1;
-  if (!full) {
-    while (first < h && std::memcmp(&pixels[first * rowBytes], &shown_[first * rowBytes], rowBytes) == 0) ++first;
-    if (first == h) {
-      uploadedVersion_ = version;
-      return Upload::Unchanged;
-    }
-    while (last > first && std::memcmp(&pixels[last * rowBytes], &shown_[last * rowBytes], rowBytes) == 0) --last;
-  }
-  Uint32 colours[16];
-  for (int i = 0; i < 16; ++i) colours[i] = 0xFF000000u | kPalette[i];
-  void* target = nullptr;
-  int pitch = 0;
-  if (here) {
-    const auto [from, to] = scaler_.OutputRows(first, last);
-    changedRows_ = {from, to};
-    if (from <= to) {
-      const SDL_Rect rows{0, from, dest.w, to - from + 1};
-      if (SDL_LockTexture(scaled_, &rows, &target, &pitch) != 0) return Upload::NoPicture;
-      scaler_.Scale(pixels.data(), colours, first, last, static_cast<Uint32*>(target), pitch / 4);
-      SDL_UnlockTexture(scaled_);
-    }
-  } else {
+    const int w = ScreenWidth();
+    Uint32 colours[16];
+    for (int i = 0; i < 16; ++i) colours[i] = 0xFF000000u | kPalette[i];
     const SDL_Rect rows{0, first, w, last - first + 1};
-    // The picture rows these screen rows cover (the renderer enlarges them).
-    changedRows_ = {first * dest.h / h, ((last + 1) * dest.h + h - 1) / h - 1};
-    if (SDL_LockTexture(screen_, &rows, &target, &pitch) != 0) return Upload::NoPicture;
-    for (int y = first; y <= last; ++y) {
-      auto* out =
-          reinterpret_cast<Uint32*>(static_cast<Uint8*>(target) + static_cast<std::ptrdiff_t>(y - first) * pitch);
-      const std::uint8_t* in = &pixels[static_cast<std::size_t>(y) * rowBytes];
-      for (int x = 0; x < w; ++x) out[x] = colours[in[x] & 15];
+    void* target = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(screen_, &rows, &target, &pitch) == 0) {
+      for (int y = first; y <= last; ++y) {
+        auto* out =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(target) + static_cast<std::ptrdiff_t>(y - first) * pitch);
+        const std::uint8_t* in = &shown_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)];
+        for (int x = 0; x < w; ++x) out[x] = colours[in[x] & 15];
+      }
+      SDL_UnlockTexture(screen_);
     }
-    SDL_UnlockTexture(screen_);
     sharpValid_ = false;
   }
-  shown_.assign(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(bytes));
-  uploadedVersion_ = version;
-  uploaded_ = true;
-  scaledHere_ = here;
-  return Upload::Changed;
+  DrawRenderer(picture, dest);
+  fullFrame_ = false;
+  return true;
 }
 
-void SdlDisplay::Draw(bool picture, const FitRect& dest) {
+void SdlDisplay::DrawRenderer(bool picture, const FitRect& dest) {
   const SDL_Rect destRect{dest.x, dest.y, dest.w, dest.h};
-  SDL_Texture* shown = scaledHere_ ? scaled_ : screen_;
-
-  if (picture && !scaledHere_ && targets_) {
+  SDL_Texture* shown = screen_;
+  if (picture && targets_) {
     // Whole-pixel enlargement into a texture, then one smoothing pass down to the picture size.
     const FitSize sharp = IntermediateSize(screenSize_.w, screenSize_.h, dest);
     const bool exact = sharp.w == dest.w && sharp.h == dest.h;
@@ -314,24 +423,8 @@ void SdlDisplay::Draw(bool picture, const FitRect& dest) {
       }
     }
   }
-
-  // SDL's software renderer draws straight into the window's pixels, which keep the
-  // last frame: when only some rows changed, only those are drawn again.
-  if (softwareRenderer_ && !needsFrame_ && partial_ && picture && shown != nullptr && shown != sharp_ &&
-      changedRows_.first <= changedRows_.second) {
-    const int from = std::clamp(changedRows_.first, 0, dest.h - 1);
-    const int to = std::clamp(changedRows_.second, from, dest.h - 1);
-    const FitSize size = scaledHere_ ? scaledSize_ : screenSize_;
-    // The texture rows under those picture rows (the whole texture when it is enlarged).
-    const int top = from * size.h / dest.h;
-    const int bottom = std::min(size.h, ((to + 1) * size.h + dest.h - 1) / dest.h);
-    const SDL_Rect source{0, top, size.w, bottom - top};
-    const SDL_Rect target{dest.x, dest.y + top * dest.h / size.h, dest.w, (bottom - top) * dest.h / size.h};
-    SDL_RenderCopy(renderer_, shown, &source, &target);
-  } else {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (picture && shown != nullptr) SDL_RenderCopy(renderer_, shown, nullptr, &destRect);
-  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (picture && shown != nullptr) SDL_RenderCopy(renderer_, shown, nullptr, &destRect);
   SDL_RenderPresent(renderer_);
 }

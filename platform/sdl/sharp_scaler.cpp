@@ -17,6 +17,32 @@ inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
 
 int FloorDiv(long a, int b) { return static_cast<int>(a >= 0 ? a / b : -((-a + b - 1) / b)); }
 
+// Per source pixel: the first and last output pixel whose taps read it.
+template <typename Tap>
+void Reach(const std::vector<Tap>& taps, int src, std::vector<std::pair<int, int>>& reach) {
+  reach.assign(static_cast<std::size_t>(src), {static_cast<int>(taps.size()), -1});
+  for (int o = 0; o < static_cast<int>(taps.size()); ++o) {
+    for (const int s : {taps[static_cast<std::size_t>(o)].a, taps[static_cast<std::size_t>(o)].b}) {
+      auto& r = reach[static_cast<std::size_t>(s)];
+      r.first = std::min(r.first, o);
+      r.second = std::max(r.second, o);
+    }
+  }
+}
+
+// The output span that source pixels first..last reach.
+std::pair<int, int> Span(const std::vector<std::pair<int, int>>& reach, int first, int last, int size) {
+  if (first > last || reach.empty()) return {size, -1};
+  first = std::max(first, 0);
+  last = std::min(last, static_cast<int>(reach.size()) - 1);
+  std::pair<int, int> span{size, -1};
+  for (int s = first; s <= last; ++s) {
+    span.first = std::min(span.first, reach[static_cast<std::size_t>(s)].first);
+    span.second = std::max(span.second, reach[static_cast<std::size_t>(s)].second);
+  }
+  return span;
+}
+
 }  // namespace
 
 void SharpScaler::MakeTaps(int src, int dst, std::vector<Tap>& taps) {
@@ -41,14 +67,8 @@ void SharpScaler::Configure(int srcW, int srcH, int dstW, int dstH) {
   dstH_ = std::max(dstH, 1);
   MakeTaps(srcW_, dstW_, columns_);
   MakeTaps(srcH_, dstH_, rows_);
-  reach_.assign(static_cast<std::size_t>(srcH_), {dstH_, -1});
-  for (int o = 0; o < dstH_; ++o) {
-    for (const int s : {rows_[static_cast<std::size_t>(o)].a, rows_[static_cast<std::size_t>(o)].b}) {
-      auto& r = reach_[static_cast<std::size_t>(s)];
-      r.first = std::min(r.first, o);
-      r.second = std::max(r.second, o);
-    }
-  }
+  Reach(rows_, srcH_, reach_);
+  Reach(columns_, srcW_, columnReach_);
   wide_.assign(static_cast<std::size_t>(srcH_) * static_cast<std::size_t>(dstW_), 0xFF000000u);
 }
 
@@ -56,27 +76,32 @@ bool SharpScaler::ConfiguredFor(int srcW, int srcH, int dstW, int dstH) const {
   return srcW == srcW_ && srcH == srcH_ && dstW == dstW_ && dstH == dstH_;
 }
 
-std::pair<int, int> SharpScaler::OutputRows(int first, int last) const {
-  int from = dstH_;
-  int to = -1;
-  for (int s = std::max(first, 0); s <= std::min(last, srcH_ - 1); ++s) {
-    from = std::min(from, reach_[static_cast<std::size_t>(s)].first);
-    to = std::max(to, reach_[static_cast<std::size_t>(s)].second);
-  }
-  return {from, to};
+std::pair<int, int> SharpScaler::OutputRows(int first, int last) const { return Span(reach_, first, last, dstH_); }
+
+std::pair<int, int> SharpScaler::OutputColumns(int left, int right) const {
+  return Span(columnReach_, left, right, dstW_);
 }
 
 void SharpScaler::Scale(const std::uint8_t* pixels, const std::uint32_t palette[16], int first, int last,
                         std::uint32_t* out, int pitch) {
+  ScaleRect(pixels, palette, first, last, 0, srcW_ - 1, out, pitch);
+}
+
+void SharpScaler::ScaleRect(const std::uint8_t* pixels, const std::uint32_t palette[16], int first, int last,
+                            int left, int right, std::uint32_t* out, int pitch) {
   first = std::max(first, 0);
   last = std::min(last, srcH_ - 1);
-  if (first > last) return;
+  left = std::max(left, 0);
+  right = std::min(right, srcW_ - 1);
+  if (first > last || left > right) return;
   const auto width = static_cast<std::size_t>(dstW_);
+  const auto [x0, x1] = OutputColumns(left, right);
+  if (x0 > x1) return;
   for (int s = first; s <= last; ++s) {
     const std::uint8_t* in = pixels + static_cast<std::size_t>(s) * static_cast<std::size_t>(srcW_);
     std::uint32_t* wide = &wide_[static_cast<std::size_t>(s) * width];
-    for (std::size_t x = 0; x < width; ++x) {
-      const Tap& c = columns_[x];
+    for (int x = x0; x <= x1; ++x) {
+      const Tap& c = columns_[static_cast<std::size_t>(x)];
       wide[x] = Mix(palette[in[c.a] & 15], palette[in[c.b] & 15], c.w);
     }
   }
@@ -87,9 +112,9 @@ void SharpScaler::Scale(const std::uint8_t* pixels, const std::uint32_t palette[
     const std::uint32_t* b = &wide_[static_cast<std::size_t>(r.b) * width];
     std::uint32_t* row = out + static_cast<std::ptrdiff_t>(o - from) * pitch;
     if (r.w == 0) {
-      std::copy(a, a + width, row);
+      std::copy(a + x0, a + x1 + 1, row);
     } else {
-      for (std::size_t x = 0; x < width; ++x) row[x] = Mix(a[x], b[x], r.w);
+      for (int x = x0; x <= x1; ++x) row[x - x0] = Mix(a[x], b[x], r.w);
     }
   }
 }

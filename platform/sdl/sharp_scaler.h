@@ -17,12 +17,19 @@ class SharpScaler {
 
   // The output rows (first, last) that source rows first..last reach.
   std::pair<int, int> OutputRows(int first, int last) const;
+  // The output columns (first, last) that source columns left..right reach.
+  std::pair<int, int> OutputColumns(int left, int right) const;
 
   // Scales source rows first..last of the indexed screen (palette as 0xAARRGGBB) and writes
   // the output rows they reach to out, which holds output row OutputRows(first, last).first;
   // pitch is the distance between output rows in pixels.
   void Scale(const std::uint8_t* pixels, const std::uint32_t palette[16], int first, int last, std::uint32_t* out,
              int pitch);
+  // The same for source columns left..right only: out holds the output pixel at
+  // (OutputRows(first, last).first, OutputColumns(left, right).first). The other
+  // columns must have been scaled before, since the last Configure.
+  void ScaleRect(const std::uint8_t* pixels, const std::uint32_t palette[16], int first, int last, int left, int right,
+                 std::uint32_t* out, int pitch);
 
  private:
   struct Tap {
@@ -34,6 +41,7 @@ class SharpScaler {
   int srcW_ = 0, srcH_ = 0, dstW_ = 0, dstH_ = 0;
   std::vector<Tap> columns_;
   std::vector<Tap> rows_;
-  std::vector<std::pair<int, int>> reach_;  // per source row: the output rows it reaches
+  std::vector<std::pair<int, int>> reach_;        // per source row: the output rows it reaches
+  std::vector<std::pair<int, int>> columnReach_;  // per source column: the output columns it reaches
   std::vector<std::uint32_t> wide_;         // every source row, scaled to the output width
 };

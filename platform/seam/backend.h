@@ -23,6 +23,9 @@ class Backend {
   virtual void Idle() = 0;
   // Waits ms milliseconds.
   virtual void Sleep(double ms) = 0;
+  // Something the program looks at changes at ms (since the run started): a wait for
+  // the player that would block past it ends by then.
+  virtual void WakeBy(double /*ms*/) {}
 
   // Takes in window and input events, presents the screen if it changed.
   virtual void Pump() = 0;

@@ -95,7 +95,12 @@ void Idle() { ActiveBackend().Idle(); }
 TimeOfDay GetTime() {
   const Answer a = Answered(Question::TimeOfDay, [] {
     LookAtInput();
-    long h = Now().hundredthsOfDay;
+    const WallClock wall = Now();
+    const long h = wall.hundredthsOfDay;
+    // The reading changes with the next hundredth: a wait for the player ends by then.
+    ActiveBackend().WakeBy(static_cast<double>(wall.day.time_since_epoch().count() - Start.day.time_since_epoch().count()) *
+                               kMsPerDay +
+                           static_cast<double>(h + 1) * 10.0 - Start.msOfDay);
     return Answer{{h / 360000, h / 6000 % 60, h / 100 % 60, h % 100}};
   });
   return {static_cast<std::uint16_t>(a.n[0]), static_cast<std::uint16_t>(a.n[1]),

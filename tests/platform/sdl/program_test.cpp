@@ -38,28 +38,35 @@ TEST(SdlProgram, AStillScreenIsNotPresentedAgainAndAgain) {
 
 TEST(SdlProgram, TheExitToneSoundsToTheEndBeforeTheAudioCloses) {
   // Ctrl-Break ends the run with the fatal-data screen: a tone, two seconds, silence.
-  // SDL's disk audio driver keeps what the speaker played (16-bit mono, 44.1 kHz).
-  RunFolder folder;
-  const std::string audio = (folder.path() / "speaker.raw").string();
-  const ProgramRun run = RunPrallino(folder, {}, "wait 300\nkey CTRL-BREAK\nwait 5000\n",
-                                     {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio});
-  ASSERT_EQ(run.exitCode, 255);
-  const std::string bytes = ReadFile(audio);
-  std::vector<std::int16_t> samples(bytes.size() / 2);
-  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(LittleEndian16(bytes, 2 * i));
-  std::size_t first = 0;
-  while (first < samples.size() && samples[first] == 0) ++first;
-  std::size_t last = samples.size();
-  while (last > first && samples[last - 1] == 0) --last;
-  ASSERT_LT(first, last) << "the tone was heard";
-  const double ms = (last - first) * 1000.0 / 44100.0;
-  EXPECT_GT(ms, 1900.0);
-  EXPECT_LT(ms, 2600.0);
-  int crossings = 0;
-  for (std::size_t i = first + 1; i < last; ++i) crossings += (samples[i - 1] > 0) != (samples[i] > 0) ? 1 : 0;
-  EXPECT_NEAR(crossings / 2.0 / (ms / 1000.0), 1000.0, 60.0) << "1000 Hz";
-  EXPECT_LT(samples.size() - last, 44100u) << "closed soon after";
-  EXPECT_LT(std::abs(samples[last - 1]), 2000) << "faded out, not cut off";
+  // SDL's disk audio driver keeps what the speaker played (16-bit mono, 44.1 kHz). The audio
+  // device pauses while the speaker is silent: the tone starts it again, faded in, soon after
+  // the start and after a longer silence.
+  for (const char* wait : {"300", "1600"}) {
+    SCOPED_TRACE(wait);
+    RunFolder folder;
+    const std::string audio = (folder.path() / "speaker.raw").string();
+    const ProgramRun run =
+        RunPrallino(folder, {}, std::string("wait ") + wait + "\nkey CTRL-BREAK\nwait 5000\n",
+                    {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio});
+    ASSERT_EQ(run.exitCode, 255);
+    const std::string bytes = ReadFile(audio);
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(LittleEndian16(bytes, 2 * i));
+    std::size_t first = 0;
+    while (first < samples.size() && samples[first] == 0) ++first;
+    std::size_t last = samples.size();
+    while (last > first && samples[last - 1] == 0) --last;
+    ASSERT_LT(first, last) << "the tone was heard";
+    const double ms = (last - first) * 1000.0 / 44100.0;
+    EXPECT_GT(ms, 1900.0);
+    EXPECT_LT(ms, 2600.0);
+    int crossings = 0;
+    for (std::size_t i = first + 1; i < last; ++i) crossings += (samples[i - 1] > 0) != (samples[i] > 0) ? 1 : 0;
+    EXPECT_NEAR(crossings / 2.0 / (ms / 1000.0), 1000.0, 60.0) << "1000 Hz";
+    EXPECT_LT(samples.size() - last, 44100u) << "closed soon after";
+    EXPECT_LT(std::abs(samples[first]), 2000) << "faded in, no click";
+    EXPECT_LT(std::abs(samples[last - 1]), 2000) << "faded out, not cut off";
+  }
 }
 
 TEST(SdlProgram, WithoutADisplayTheGraphicsStartFails) {
