@@ -296,6 +296,11 @@ class JournalBackend final : public Backend {
   void Sleep(double ms) override {
     Wait([this, ms] { inner_->Sleep(ms); });
   }
+  // The program's own deadlines reach the window's waits, except in a replay, whose
+  // waits keep the recorded pace.
+  void WakeBy(double ms) override {
+    if (Journal.mode != JournalState::Mode::Replaying) inner_->WakeBy(ms);
+  }
   void Pump() override { inner_->Pump(); }
   void Tone(int hz) override { inner_->Tone(hz); }
   void Shutdown() override { inner_->Shutdown(); }
