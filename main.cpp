@@ -25,6 +25,9 @@
 #ifdef PRALLINO_HAVE_SDL
 #include "platform/sdl/sdl_backend.h"
 #endif
+#ifdef PRALLINO_HAVE_WEB
+#include "platform/web/web_backend.h"
+#endif
 
 namespace {
 
@@ -82,6 +85,8 @@ int main(int argc, char** argv) {
   } else {
 #ifdef PRALLINO_HAVE_SDL
     backend = MakeSdlBackend(options.ticksPerSecond, options.fullscreen);
+#elif defined(PRALLINO_HAVE_WEB)
+    backend = MakeWebBackend(options.ticksPerSecond);
 #else
     return Fail(kExitGraphicsFailed, "built without a window and audio backend; run with --headless");
 #endif

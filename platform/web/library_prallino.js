@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The browser backend's calls into the page. The page (page.js) does the work;
+// these only pass the calls on. prallino_wait is the one that suspends the
+// program (Asyncify) until its time is up or an input event wakes it.
+mergeInto(LibraryManager.library, {
+  prallino_open_display: function (width, height) {
+    Module.page.openDisplay(width, height);
+  },
+  prallino_close_display: function () {
+    Module.page.closeDisplay();
+  },
+  prallino_present: function (rgba, width, height) {
+    Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+  },
+  prallino_tone: function (hz) {
+    Module.page.tone(hz);
+  },
+  prallino_audio_pause: function (hidden) {
+    Module.page.audioPause(hidden !== 0);
+  },
+  prallino_toggle_fullscreen: function () {
+    Module.page.toggleFullscreen();
+  },
+  prallino_wake: function () {
+    if (Module.prallinoWake) Module.prallinoWake();
+  },
+  prallino_wait: function (ms) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      var done = false;
+      var timer = 0;
+      var finish = function () {
+        if (done) return;
+        done = true;
+        Module.prallinoWake = null;
+        clearTimeout(timer);
+        wakeUp();
+      };
+      timer = setTimeout(finish, ms);
+      // An event handler runs inside the program: the program goes on after it has returned.
+      Module.prallinoWake = function () { Promise.resolve().then(finish); };
+    });
+  },
+});

@@ -1,0 +1,416 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The browser backend. The program runs as it does natively: its loops block in
+// Pace, Idle and Sleep, which yield to the browser (Asyncify) until the time is
+// due or an input event arrives. The page's events are taken in by the handlers
+// below while the program waits.
+#include "platform/web/web_backend.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/graphics/graphics.h"
+#include "platform/services/input.h"
+#include "platform/services/keyboard.h"
+#include "platform/services/mouse_driver.h"
+#include "platform/web/dom_keys.h"
+#include "platform/web/web_page.h"
+
+namespace {
+
+constexpr const char* kCanvas = "#screen";
+// The mouse driver counts as in use this long after its last call.
+constexpr double kMouseInUseMs = 500.0;
+// A waiting loop's pass waits a millisecond while the player is doing something,
+// and longer after this long without input (an input event ends the wait at once),
+// so that a page waiting for the player costs next to nothing.
+constexpr double kActiveMs = 1000.0;
+constexpr double kQuietIdleMs = 40.0;
+// The screen goes to the canvas at most this often (the page shows it at its refresh rate).
+constexpr double kPresentMs = 1000.0 / 60.0;
+// A game loop that has fallen behind catches up without yielding, but not for longer than this.
+constexpr double kMaxBusyMs = 50.0;
+// More than this behind the tick slots, the pacing starts a new series.
+constexpr double kResyncMs = 100.0;
+// While the page is hidden the clock stands still; waits are cut into pieces this long.
+constexpr double kHiddenWaitMs = 250.0;
+
+class WebBackend final : public Backend {
+ public:
+  explicit WebBackend(int ticksPerSecond)
+      : periodMs_(1000.0 / std::max(1, ticksPerSecond)), origin_(emscripten_get_now()) {
+    minPressMs_ = std::max(30.0, 2.0 * periodMs_);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, OnKeyDown);
+    emscripten_set_mousedown_callback(kCanvas, this, true, OnMouseButton);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, OnMouseButton);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, OnMouseMove);
+    emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, OnPointerLockChange);
+    emscripten_set_pointerlockerror_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, OnPointerLockError);
+    emscripten_set_visibilitychange_callback(this, true, OnVisibilityChange);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnBlur);
+    EmscriptenVisibilityChangeEvent visibility{};
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden) {
+      hidden_ = true;
+      hiddenSince_ = origin_;
+    }
+  }
+
+  ~WebBackend() override { Shutdown(); }
+
+  int OpenDisplay(int width, int height) override {
+    prallino_open_display(width, height);
+    open_ = true;
+    shownVersion_ = ScreenVersion() - 1;
+    Present();
+    return 0;
+  }
+
+  void CloseDisplay() override {
+    if (!open_) return;
+    SetLock(false);
+    open_ = false;
+    prallino_close_display();
+  }
+
+  // The page's clock less the time it was hidden.
+  double Now() override { return (hidden_ ? hiddenSince_ : emscripten_get_now()) - origin_ - hiddenTotal_; }
+
+  // Tick n of a series lies at start + n * period, worked out from n itself, so no rounding
+  // accumulates; a late wake-up is caught up by the next slots, which are then due at once.
+  void Pace() override {
+    const double now = Now();
+    const double next = seriesStart_ + static_cast<double>(seriesTicks_ + 1) * periodMs_;
+    if (seriesTicks_ < 0 || now - next > kResyncMs) {
+      seriesStart_ = now;
+      seriesTicks_ = 0;
+    } else {
+      ++seriesTicks_;
+    }
+    WaitUntil(seriesStart_ + static_cast<double>(seriesTicks_) * periodMs_);
+  }
+
+  void Idle() override {
+    const double now = Now();
+    WaitUntil(now + (now - lastActivity_ < kActiveMs ? 1.0 : kQuietIdleMs));
+  }
+
+  void Sleep(double ms) override { WaitUntil(Now() + std::max(ms, 0.0)); }
+
+  // The events come in through the handlers; here the mouse is looked after and the screen shown.
+  void Pump() override {
+    const double now = Now();
+    UpdateLock(now);
+    FinishReleases(now);
+    PresentIfDue();
+  }
+
+  void Tone(int hz) override { prallino_tone(hz); }
+
+  void Shutdown() override {
+    if (shutDown_) return;
+    shutDown_ = true;
+    CloseDisplay();
+    prallino_tone(0);
+    emscripten_html5_remove_all_event_listeners();
+  }
+
+ private:
+  // Yields to the browser until the time due, showing frames meanwhile.
+  void WaitUntil(double due) {
+    for (;;) {
+      const double now = Now();
+      UpdateLock(now);
+      FinishReleases(now);
+      PresentIfDue();
+      if (now >= due && !hidden_) {
+        if (emscripten_get_now() - lastYield_ > kMaxBusyMs) Yield(0.0);
+        return;
+      }
+      double ms = hidden_ ? kHiddenWaitMs : due - now;
+      if (open_ && ScreenVersion() != shownVersion_) {
+        ms = std::min(ms, std::max(0.0, lastPresent_ + kPresentMs - emscripten_get_now()));
+      }
+      Yield(ms);
+    }
+  }
+
+  void Yield(double ms) {
+    prallino_wait(ms);
+    lastYield_ = emscripten_get_now();
+  }
+
+  void PresentIfDue() {
+    if (!open_ || ScreenVersion() == shownVersion_) return;
+    if (emscripten_get_now() - lastPresent_ < kPresentMs) return;
+    Present();
+  }
+
+  void Present() {
+    if (!open_) return;
+    const int width = ScreenWidth();
+    const int height = ScreenHeight();
+    const std::vector<std::uint8_t>& pixels = ScreenPixels();
+    if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * height) return;
+    rgba_.resize(pixels.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+      const std::uint32_t c = kPalette[pixels[i] & 15];
+      // Canvas pixels are R, G, B, A in memory: little-endian 0xAABBGGRR.
+      rgba_[i] = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+    }
+    prallino_present(rgba_.data(), width, height);
+    shownVersion_ = ScreenVersion();
+    lastPresent_ = emscripten_get_now();
+  }
+
+  void Activity() {
+    lastActivity_ = Now();
+    prallino_wake();
+  }
+
+  // ---- Keyboard
+
+  static EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self) {
+    return static_cast<WebBackend*>(self)->HandleKey(*e) ? EM_TRUE : EM_FALSE;
+  }
+
+  bool HandleKey(const EmscriptenKeyboardEvent& e) {
+    const DomKeyAction action = TranslateDomKey(e.key, {e.ctrlKey != 0, e.shiftKey != 0, e.altKey != 0, e.metaKey != 0});
+    switch (action.kind) {
+      case DomKeyAction::Kind::None:
+        return false;
+      case DomKeyAction::Kind::Ordinary:
+        PushKey(action.code);
+        break;
+      case DomKeyAction::Kind::Extended:
+        PushExtendedKey(action.code);
+        break;
+      case DomKeyAction::Kind::Swallowed:
+        break;
+      case DomKeyAction::Kind::Break:
+        if (!e.repeat) RequestBreak();
+        break;
+      case DomKeyAction::Kind::ToggleFullscreen:
+        if (!e.repeat) prallino_toggle_fullscreen();
+        break;
+      case DomKeyAction::Kind::ReleaseMouse:
+        if (!e.repeat) {
+          mouseReleased_ = true;
+          SetLock(false);
+        }
+        break;
+    }
+    Activity();
+    return true;
+  }
+
+  // ---- Mouse
+
+  static int ButtonBit(unsigned short button) {
+    switch (button) {
+      case 0: return 0;  // left
+      case 2: return 1;  // right
+      case 1: return 2;  // middle
+      default: return -1;
+    }
+  }
+
+  static EM_BOOL OnMouseButton(int type, const EmscriptenMouseEvent* e, void* self) {
+    return static_cast<WebBackend*>(self)->HandleButton(type == EMSCRIPTEN_EVENT_MOUSEDOWN, *e) ? EM_TRUE : EM_FALSE;
+  }
+
+  bool HandleButton(bool down, const EmscriptenMouseEvent& e) {
+    const int bit = ButtonBit(e.button);
+    const double now = Now();
+    if (bit < 0 || !open_ || !MouseInUse(now)) return false;
+    Activity();
+    ButtonState& state = buttons_[bit];
+    if (!captured_) {
+      // A click on the screen takes the mouse; the click itself is not the game's.
+      if (down) {
+        mouseReleased_ = false;
+        state.swallowUp = true;
+        RequestLock();
+        return true;
+      }
+      return false;
+    }
+    if (!down) {
+      if (state.swallowUp) {
+        state.swallowUp = false;
+      } else if (state.held) {
+        state.releaseWaits = true;  // let go once the program has had the chance to see the press
+        FinishReleases(now);
+      }
+      return true;
+    }
+    state.held = true;
+    state.releaseWaits = false;
+    state.downMs = now;
+    state.downCalls = MouseDriverCallCount();
+    MouseDriverButton(bit, true);
+    return true;
+  }
+
+  // The program sees the buttons only when it polls the driver. A press is kept
+  // down until it has been polled (two driver calls later, and at least two game
+  // ticks or 30 ms), so that a quick tap is not lost between two polls.
+  void FinishReleases(double now) {
+    for (int bit = 0; bit < 3; ++bit) {
+      ButtonState& state = buttons_[bit];
+      if (!state.releaseWaits) continue;
+      if (now - state.downMs < minPressMs_ || MouseDriverCallCount() - state.downCalls < 2) continue;
+      state.releaseWaits = false;
+      state.held = false;
+      MouseDriverButton(bit, false);
+    }
+  }
+
+  void ReleaseButtons() {
+    for (int bit = 0; bit < 3; ++bit) {
+      ButtonState& state = buttons_[bit];
+      if (state.held) MouseDriverButton(bit, false);
+      state = ButtonState{};
+    }
+  }
+
+  static EM_BOOL OnMouseMove(int, const EmscriptenMouseEvent* e, void* self) {
+    auto* backend = static_cast<WebBackend*>(self);
+    if (!backend->captured_) return EM_FALSE;
+    backend->MoveMouse(e->movementX, e->movementY);
+    backend->Activity();
+    return EM_TRUE;
+  }
+
+  // Motion in page pixels becomes motion in screen pixels, keeping the fractions.
+  void MoveMouse(long dxPage, long dyPage) {
+    double w = 0.0, h = 0.0;
+    if (emscripten_get_element_css_size(kCanvas, &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w <= 0 || h <= 0) return;
+    moveX_ += static_cast<double>(dxPage) * ScreenWidth() / w;
+    moveY_ += static_cast<double>(dyPage) * ScreenHeight() / h;
+    const int dx = static_cast<int>(std::trunc(moveX_));
+    const int dy = static_cast<int>(std::trunc(moveY_));
+    moveX_ -= dx;
+    moveY_ -= dy;
+    if (dx != 0 || dy != 0) MouseDriverMove(dx, dy);
+  }
+
+  // The driver is in use while the program keeps calling it.
+  bool MouseInUse(double now) {
+    const long calls = MouseDriverCallCount();
+    if (calls != lastDriverCalls_) {
+      lastDriverCalls_ = calls;
+      lastDriverUse_ = now;
+    }
+    return now - lastDriverUse_ < kMouseInUseMs;
+  }
+
+  // The browser grants Pointer Lock only for a click; it is let go when the driver is no longer used.
+  void UpdateLock(double now) {
+    if (captured_ && (!open_ || !MouseInUse(now))) SetLock(false);
+  }
+
+  void RequestLock() {
+    if (lockRefused_) {
+      // No Pointer Lock in this browser: the pointer's motion over the page moves the mouse.
+      SetCaptured(true);
+      return;
+    }
+    emscripten_request_pointerlock(kCanvas, EM_FALSE);
+  }
+
+  void SetLock(bool lock) {
+    if (!lock) {
+      if (locked_) emscripten_exit_pointerlock();
+      SetCaptured(false);
+    }
+  }
+
+  void SetCaptured(bool captured) {
+    if (captured == captured_) return;
+    captured_ = captured;
+    if (!captured) {
+      ReleaseButtons();
+      moveX_ = moveY_ = 0.0;
+    }
+  }
+
+  static EM_BOOL OnPointerLockChange(int, const EmscriptenPointerlockChangeEvent* e, void* self) {
+    auto* backend = static_cast<WebBackend*>(self);
+    backend->locked_ = e->isActive != 0;
+    // Let go by the browser (ESC): the next click on the screen takes the mouse again.
+    backend->SetCaptured(backend->locked_);
+    return EM_FALSE;
+  }
+
+  static EM_BOOL OnPointerLockError(int, const void*, void* self) {
+    auto* backend = static_cast<WebBackend*>(self);
+    backend->lockRefused_ = true;
+    backend->SetCaptured(true);
+    return EM_FALSE;
+  }
+
+  // ---- The page
+
+  static EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+    auto* backend = static_cast<WebBackend*>(self);
+    const bool hidden = e->hidden != 0;
+    if (hidden == backend->hidden_) return EM_FALSE;
+    const double now = emscripten_get_now();
+    if (hidden) {
+      backend->hiddenSince_ = now;
+      backend->ReleaseButtons();
+    } else {
+      backend->hiddenTotal_ += now - backend->hiddenSince_;
+    }
+    backend->hidden_ = hidden;
+    prallino_audio_pause(hidden ? 1 : 0);
+    prallino_wake();
+    return EM_FALSE;
+  }
+
+  static EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* self) {
+    static_cast<WebBackend*>(self)->ReleaseButtons();
+    return EM_FALSE;
+  }
+
+  double periodMs_;
+  double origin_;
+  bool hidden_ = false;
+  double hiddenSince_ = 0.0;
+  double hiddenTotal_ = 0.0;
+  double seriesStart_ = 0.0;
+  std::int64_t seriesTicks_ = -1;
+  double lastYield_ = 0.0;
+  double lastActivity_ = 0.0;  // the last input event; the run's start counts as one
+  bool shutDown_ = false;
+
+  bool open_ = false;
+  std::uint64_t shownVersion_ = 0;
+  double lastPresent_ = -1.0e9;
+  std::vector<std::uint32_t> rgba_;
+
+  long lastDriverCalls_ = 0;
+  double lastDriverUse_ = -1.0e9;
+  bool locked_ = false;
+  bool lockRefused_ = false;
+  bool captured_ = false;
+  bool mouseReleased_ = false;
+  struct ButtonState {
+    bool held = false;          // pressed for the driver
+    bool releaseWaits = false;  // let go on the host, not yet for the driver
+    bool swallowUp = false;     // the release belongs to the click that took the mouse
+    double downMs = 0.0;
+    long downCalls = 0;
+  };
+  ButtonState buttons_[3];
+  double minPressMs_ = 30.0;
+  double moveX_ = 0.0, moveY_ = 0.0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeWebBackend(int ticksPerSecond) { return std::make_unique<WebBackend>(ticksPerSecond); }
