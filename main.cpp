@@ -123,5 +123,8 @@ int main(int argc, char** argv) {
   ActiveBackend().Shutdown();
   CloseTrace();
   CloseSoundLog();
+#ifdef PRALLINO_HAVE_WEB
+  ShowProgramEnd(exitCode);
+#endif
   return exitCode;
 }

@@ -21,6 +21,9 @@ mergeInto(LibraryManager.library, {
   prallino_toggle_fullscreen: function () {
     Module.page.toggleFullscreen();
   },
+  prallino_program_ended: function (code) {
+    Module.page.ended(code);
+  },
   prallino_wake: function () {
     if (Module.prallinoWake) Module.prallinoWake();
   },

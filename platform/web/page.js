@@ -130,6 +130,12 @@
     },
     tone(hz) { audio.tone(hz); },
     audioPause(hidden) { audio.pause(hidden); },
+    ended(code) {
+      if (window.prallino.exitCode !== null) return;
+      window.prallino.exitCode = code;
+      showText(outLines, code);
+      exitResolve(code);
+    },
     toggleFullscreen() {
       const stage = $('stage');
       if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
@@ -284,11 +290,7 @@
     preRun: [prepareFiles],
     print: (line) => { outLines.push(line); },
     printErr: (line) => { errLines.push(line); console.log('prallino: ' + line); },
-    onExit: (code) => {
-      window.prallino.exitCode = code;
-      showText(outLines, code);
-      exitResolve(code);
-    },
+    onExit: (code) => page.ended(code),
     onAbort: (what) => {
       errLines.push(String(what));
       window.prallino.exitCode = 70;

@@ -414,3 +414,5 @@ class WebBackend final : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> MakeWebBackend(int ticksPerSecond) { return std::make_unique<WebBackend>(ticksPerSecond); }
+
+void ShowProgramEnd(int exitCode) { prallino_program_ended(exitCode); }

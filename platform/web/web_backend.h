@@ -8,3 +8,6 @@
 #include "platform/seam/backend.h"
 
 std::unique_ptr<Backend> MakeWebBackend(int ticksPerSecond);
+// Hands the exit code to the page, which shows the end. (Once the program has waited in
+// the browser, main no longer returns to the page, so the page cannot see it return.)
+void ShowProgramEnd(int exitCode);

@@ -14,4 +14,5 @@ void prallino_audio_pause(int hidden);  // the sound stops while the page is hid
 void prallino_wait(double ms);        // yields to the browser for ms, or until the next input event
 void prallino_wake();                 // ends a wait early (called from the event handlers)
 void prallino_toggle_fullscreen();
+void prallino_program_ended(int exitCode);  // shows the text screen and the exit code
 }
