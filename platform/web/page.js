@@ -7,6 +7,8 @@
 //   prallino.done      a promise of the exit code
 //   prallino.files()   every file the run wrote, { name: Uint8Array }
 //   prallino.stdout(), prallino.stderr()   what the program wrote there
+//   prallino.readFile(path)   one file (play writes trace=1 and sound-log=1 to /tmp)
+//   prallino.results()        the stored PRALLINO.RES (play only)
 'use strict';
 
 (function () {
@@ -28,6 +30,8 @@
   // options with a value; anything else goes to the program as it stands, which refuses it.
   const kValueOptions = ['clock', 'adapter', 'heap-limit', 'ticks-per-second'];
   const kFlagOptions = ['headless', 'no-mouse', 'fullscreen'];
+  // A scripted run writes its logs beside its shots; play keeps them out of the stored folder.
+  const logDir = scripted ? '' : '/tmp/';
   let scriptName = '';
   const args = [];
   for (const [key, value] of params) {
@@ -35,9 +39,9 @@
       scriptName = value;
       args.push('--script', value.split('/').pop());
     } else if (key === 'trace') {
-      if (value !== '0') args.push('--trace', 'trace.jsonl');
+      if (value !== '0') args.push('--trace', logDir + 'trace.jsonl');
     } else if (key === 'sound-log') {
-      if (value !== '0') args.push('--sound-log', 'sound.log');
+      if (value !== '0') args.push('--sound-log', logDir + 'sound.log');
     } else if (kFlagOptions.includes(key)) {
       if (value !== '0') args.push('--' + key);
     } else if (kValueOptions.includes(key)) {
@@ -280,6 +284,7 @@
     stdout: () => outLines.join('\n') + (outLines.length ? '\n' : ''),
     stderr: () => errLines.join('\n') + (errLines.length ? '\n' : ''),
     results: () => (scripted ? null : savedResults()),
+    readFile: (path) => { try { return FS.readFile(path); } catch (e) { return null; } },
     exitCode: null,
   };
 

@@ -1,0 +1,218 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The page in a real headless Chromium: scripted runs give the native program's
+// files to the byte; real key and mouse input plays a game to the emergency stop;
+// the high scores live on in the browser's storage; an idle page costs next to
+// nothing. Run by tools/test-web.sh, which builds and serves the page.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync, mkdirSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { Browser } from './cdp.mjs';
+
+const base = process.env.PRALLINO_WEB_URL;        // the served page, ending in /
+const site = process.env.PRALLINO_WEB_SITE;       // the served folder (the tests put scripts there)
+const native = process.env.PRALLINO_BIN;          // the native program of the same sources
+const source = process.env.PRALLINO_SOURCE;
+const kClock = '1991-03-05 14:30:00.00';
+const kResultsBytes = 10340;
+
+let browser;
+const pages = [];
+before(async () => { browser = await Browser.launch(); });
+after(async () => {
+  await browser.close();
+});
+
+async function openPage(query) {
+  const page = await browser.newPage();
+  pages.push(page);
+  await page.goto(base + 'index.html' + query);
+  return page;
+}
+
+// Every file in a folder (and its subfolders), by relative name.
+function folderFiles(dir, prefix = '', out = {}) {
+  for (const name of readdirSync(dir)) {
+    const path = join(dir, name);
+    if (statSync(path).isDirectory()) folderFiles(path, prefix + name + '/', out);
+    else out[prefix + name] = readFileSync(path);
+  }
+  return out;
+}
+
+async function pageFiles(page) {
+  const files = await page.evaluate(`(() => {
+    const out = {};
+    for (const [name, data] of Object.entries(prallino.files())) {
+      let s = '';
+      for (let i = 0; i < data.length; i += 8192) s += String.fromCharCode.apply(null, data.subarray(i, i + 8192));
+      out[name] = btoa(s);
+    }
+    return out;
+  })()`);
+  return Object.fromEntries(Object.entries(files).map(([k, v]) => [k, Buffer.from(v, 'base64')]));
+}
+
+// The page's standard output is a terminal (the text screen shows its colours), the
+// native run's a pipe: the same text once the terminal's codes are taken out.
+// (The page ends its last line when the run ends, also one that holds nothing but codes.)
+const plainText = (text) => text.replace(/(^|\n)(\x1b\[[0-9;]*[A-Za-z])+\n$/, '$1').replace(/\x1b\[[0-9;]*[A-Za-z]/g, '');
+
+// One scripted run natively and in the page, with the same options: the same exit
+// code, output and files (shots, dumps, trace, sound log, high scores) to the byte.
+async function compareRun(name, script, options) {
+  const scriptFile = `${name}.txt`;
+  writeFileSync(join(site, 'scripts', scriptFile), script);
+  const dir = mkdtempSync(join(tmpdir(), 'prallino-native-'));
+  try {
+    writeFileSync(join(dir, scriptFile), script);
+    const args = ['--headless', '--script', scriptFile, '--trace', 'trace.jsonl', '--sound-log', 'sound.log'];
+    for (const [k, v] of Object.entries(options)) args.push('--' + k, v);
+    let code = 0, stdout = '', stderr = '';
+    try {
+      stdout = execFileSync(native, args, { cwd: dir, encoding: 'latin1', stdio: ['ignore', 'pipe', 'pipe'] });
+    } catch (e) {
+      code = e.status; stdout = e.stdout; stderr = e.stderr;
+    }
+    const expected = folderFiles(dir);
+
+    const query = new URLSearchParams({ headless: '1', script: 'scripts/' + scriptFile, trace: '1', 'sound-log': '1', ...options });
+    const page = await openPage('?' + query);
+    const pageCode = await page.evaluate('prallino.done');
+    assert.equal(pageCode, code, `${name}: exit code`);
+    assert.equal(plainText(await page.evaluate('prallino.stdout()')), Buffer.from(stdout, 'latin1').toString('utf8'), `${name}: stdout`);
+    assert.equal(await page.evaluate('prallino.stderr()'), Buffer.from(stderr, 'latin1').toString('utf8'), `${name}: stderr`);
+    const got = await pageFiles(page);
+    assert.deepEqual(Object.keys(got).sort(), Object.keys(expected).sort(), `${name}: the files written`);
+    for (const file of Object.keys(expected)) {
+      assert.ok(got[file].equals(expected[file]), `${name}: ${file} differs from the native program's`);
+    }
+    await page.close();
+    return Object.keys(expected);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+const scripts = (name) => readFileSync(join(source, 'tests/program/scripts', name), 'utf8');
+
+test('scripted runs in the page write what the native program writes', async (t) => {
+  mkdirSync(join(site, 'scripts'), { recursive: true });
+  const cases = [
+    ['title_vga', 'wait 100\nshot title.png\n', { adapter: 'vga', clock: kClock }],
+    ['title_ega', 'wait 100\nshot title.png\n', { adapter: 'ega', clock: kClock }],
+    ['title_cga', 'wait 100\nshot title.png\n', { adapter: 'cga', clock: kClock }],
+    ['whole_game', scripts('whole_game.txt'), { adapter: 'vga', clock: kClock }],
+    ['mouse_game', scripts('mouse_game.txt'), { adapter: 'ega', clock: kClock }],
+    ['two_games', scripts('two_games.txt'), { adapter: 'ega', clock: kClock }],
+    ['minute_game', scripts('minute_game.txt'), { adapter: 'ega', clock: kClock }],
+    ['small_heap', 'wait 200\nkey SPACE\nwait 500\n', { clock: kClock, 'heap-limit': '20000' }],
+  ];
+  for (const [name, script, options] of cases) {
+    await t.test(name, async () => {
+      const files = await compareRun(name, script, options);
+      assert.ok(files.includes('trace.jsonl') && files.includes('sound.log'), `${name}: ${files}`);
+    });
+  }
+});
+
+test('an unknown option in the query is refused as on the command line', async () => {
+  const page = await openPage('?headless=1&bogus=1');
+  assert.equal(await page.evaluate('prallino.done'), 64);
+  assert.match(await page.evaluate('prallino.stderr()'), /--bogus/);
+  await page.close();
+});
+
+// Reads the last trace line of a game played by hand.
+const lastTrace = `(() => {
+  const data = prallino.readFile('/tmp/trace.jsonl');
+  if (!data) return null;
+  const lines = new TextDecoder().decode(data).trim().split('\\n');
+  return JSON.parse(lines[lines.length - 1]);
+})()`;
+
+test('played by keys and mouse, a game ends in the emergency stop and its result is kept', async () => {
+  const page = await openPage('?trace=1');
+  await page.evaluate('prallino.firstFrame');
+  // The cover waits for the click that lets the sound play; that click is not the game's.
+  assert.equal(await page.evaluate("document.getElementById('cover').hidden"), false);
+  await page.click(500, 380);
+  assert.equal(await page.evaluate("document.getElementById('cover').hidden"), true);
+  const step = (ms = 150) => new Promise((r) => setTimeout(r, ms));
+  await step(300);
+  await page.key('SPACE'); await step();   // title: on
+  await page.key('j'); await step();       // a mouse?
+  await page.key('j'); await step();       // sound?
+  await page.type('Jürgen'); await page.key('RET'); await step(300);
+  await page.key('SPACE'); await step();   // the read error of a first run
+  await page.key('SPACE'); await step();   // the list
+  await page.key('DOWN'); await page.key('RET'); await step(300);  // the speed menu
+  const waiting = await page.until(lastTrace);
+  assert.equal(waiting.waiting, true, 'the ball waits on the paddle');
+  const balls = waiting.BallsLeft;
+  // The mouse is the driver's while the game uses it: a click on the screen takes it (Pointer Lock).
+  await page.click(500, 380);
+  await page.mouse('mouseMoved', 520, 390);
+  await page.key('RET');                   // the ball starts
+  await page.until(`(${lastTrace}).waiting === false`, 10000);
+  await page.until(`(${lastTrace}).BallsLeft < ${balls}`, 60000);  // and is lost
+  const pageKeys = await page.evaluate('window.scrollY + window.scrollX');
+  assert.equal(pageKeys, 0, 'the game keys do not scroll the page');
+  await page.key('SPACE'); await step(300);   // "zurück zu DOS ?"
+  await page.key('n'); await step(300);       // no: the game goes on
+  await page.key('q');                        // the emergency stop
+  assert.equal(await page.evaluate('prallino.done'), 2);
+  const text = await page.evaluate("document.getElementById('text').textContent");
+  assert.match(text, /User NOT-AUS/);
+  assert.match(text, /Exitcode 2/);
+  assert.equal(await page.evaluate("document.getElementById('text').hidden"), false);
+
+  // The result was stored: after a reload the page has it, in the native file's layout.
+  await page.reload();
+  await page.evaluate('prallino.firstFrame');
+  const stored = await page.evaluate('Array.from(prallino.results() || [])');
+  assert.equal(stored.length, kResultsBytes);
+  const name = Buffer.from('J\x81rgen', 'latin1');
+  assert.ok(Buffer.from(stored).includes(name), 'the name in CP437');
+
+  // The download button gives the same bytes.
+  const downloads = mkdtempSync(join(tmpdir(), 'prallino-downloads-'));
+  try {
+    await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+    const done = new Promise((resolve) => {
+      const listener = (m) => {
+        if (m.method === 'Browser.downloadProgress' && m.params.state === 'completed') { browser.listeners.delete(listener); resolve(); }
+      };
+      browser.listeners.add(listener);
+    });
+    await page.evaluate("document.getElementById('download').click()");
+    await done;
+    const file = readFileSync(join(downloads, 'PRALLINO.RES'));
+    assert.equal(file.length, kResultsBytes);
+    assert.ok(file.equals(Buffer.from(stored)));
+  } finally {
+    rmSync(downloads, { recursive: true, force: true });
+  }
+  await page.close();
+});
+
+test('an idle page uses under 1 % of a core', async () => {
+  const page = await openPage('');
+  await page.evaluate('prallino.firstFrame');
+  await new Promise((r) => setTimeout(r, 2000));
+  const start = await page.taskSeconds();
+  const t0 = Date.now();
+  await new Promise((r) => setTimeout(r, 10000));
+  const busy = (await page.taskSeconds()) - start;
+  const share = busy / ((Date.now() - t0) / 1000);
+  console.log(`idle page: ${(share * 100).toFixed(2)} % of a core`);
+  assert.ok(share < 0.01, `idle CPU ${share}`);
+  await page.close();
+});
+
+test('no errors in the browser console', () => {
+  const errors = pages.flatMap((p) => p.errors);
+  assert.deepEqual(errors, []);
+});
