@@ -16,3 +16,4 @@ cmake --build "$dir" -j"$(nproc)"
 cd "$dir"
 SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
   ctest --output-on-failure -j"$(nproc)"
+if [ "$dir" = build ]; then ../tools/test-web.sh; fi

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Installs the Debian/Ubuntu packages the build needs, if any are missing.
+# Installs the Debian/Ubuntu packages the build needs, if any are missing; packages
+# named as arguments are installed too (the web build's, the browser tests').
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libgtest-dev libbenchmark-dev zlib1g-dev
-          console-setup-linux hershey-fonts-data)
+          console-setup-linux hershey-fonts-data "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

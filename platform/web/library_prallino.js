@@ -9,8 +9,8 @@ mergeInto(LibraryManager.library, {
   prallino_close_display: function () {
     Module.page.closeDisplay();
   },
-  prallino_present: function (rgba, width, height) {
-    Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+  prallino_present: function (rgba, width, height, first, last) {
+    Module.page.present(HEAPU8.subarray(rgba + first * width * 4, rgba + last * width * 4), width, height, first, last);
   },
   prallino_tone: function (hz) {
     Module.page.tone(hz);

@@ -126,10 +126,10 @@
       textPanel.hidden = true;
     },
     closeDisplay() {},
-    present(rgba, width, height) {
+    present(rows, width, height, first, last) {
       if (!image || image.width !== width || image.height !== height) return;
-      image.data.set(rgba);
-      context2d.putImageData(image, 0, 0);
+      image.data.set(rows, first * width * 4);
+      context2d.putImageData(image, 0, 0, 0, first, width, last - first);
       if (++frames === 1) titleResolve(performance.now() - startedAt);
     },
     tone(hz) { audio.tone(hz); },

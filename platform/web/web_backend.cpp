@@ -29,7 +29,7 @@ constexpr double kMouseInUseMs = 500.0;
 // and longer after this long without input (an input event ends the wait at once),
 // so that a page waiting for the player costs next to nothing.
 constexpr double kActiveMs = 1000.0;
-constexpr double kQuietIdleMs = 40.0;
+constexpr double kQuietIdleMs = 100.0;
 // The screen goes to the canvas at most this often (the page shows it at its refresh rate).
 constexpr double kPresentMs = 1000.0 / 60.0;
 // A game loop that has fallen behind catches up without yielding, but not for longer than this.
@@ -65,6 +65,7 @@ class WebBackend final : public Backend {
     prallino_open_display(width, height);
     open_ = true;
     shownVersion_ = ScreenVersion() - 1;
+    shown_.clear();
     Present();
     return 0;
   }
@@ -149,21 +150,36 @@ class WebBackend final : public Backend {
     Present();
   }
 
+  // Converts and hands over only the rows that changed since the last frame (the clock's
+  // second is a few rows), so a quiet screen costs next to nothing.
   void Present() {
     if (!open_) return;
     const int width = ScreenWidth();
     const int height = ScreenHeight();
     const std::vector<std::uint8_t>& pixels = ScreenPixels();
-    if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * height) return;
-    rgba_.resize(pixels.size());
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const auto size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (width <= 0 || height <= 0 || pixels.size() < size) return;
+    shownVersion_ = ScreenVersion();
+    lastPresent_ = emscripten_get_now();
+    int first = 0;
+    int last = height;
+    if (shown_.size() == size && rgba_.size() == size) {
+      const auto row = [&](int y) {
+        const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        return std::equal(pixels.begin() + at, pixels.begin() + at + width, shown_.begin() + at);
+      };
+      while (first < height && row(first)) ++first;
+      if (first == height) return;
+      while (last > first && row(last - 1)) --last;
+    }
+    shown_.assign(pixels.begin(), pixels.begin() + size);
+    rgba_.resize(size);
+    for (std::size_t i = static_cast<std::size_t>(first) * width; i < static_cast<std::size_t>(last) * width; ++i) {
       const std::uint32_t c = kPalette[pixels[i] & 15];
       // Canvas pixels are R, G, B, A in memory: little-endian 0xAABBGGRR.
       rgba_[i] = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
     }
-    prallino_present(rgba_.data(), width, height);
-    shownVersion_ = ScreenVersion();
-    lastPresent_ = emscripten_get_now();
+    prallino_present(rgba_.data(), width, height, first, last);
   }
 
   void Activity() {
@@ -391,6 +407,7 @@ class WebBackend final : public Backend {
   bool open_ = false;
   std::uint64_t shownVersion_ = 0;
   double lastPresent_ = -1.0e9;
+  std::vector<std::uint8_t> shown_;   // the palette numbers in the canvas
   std::vector<std::uint32_t> rgba_;
 
   long lastDriverCalls_ = 0;

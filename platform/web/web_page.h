@@ -8,7 +8,8 @@
 extern "C" {
 void prallino_open_display(int width, int height);  // sizes the canvas to the screen and shows it
 void prallino_close_display();
-void prallino_present(const std::uint32_t* rgba, int width, int height);  // puts the pixels into the canvas
+// Puts rows first to last (exclusive) of the screen's pixels into the canvas.
+void prallino_present(const std::uint32_t* rgba, int width, int height, int first, int last);
 void prallino_tone(int hz);           // the speaker: hz > 0 on, 0 off
 void prallino_audio_pause(int hidden);  // the sound stops while the page is hidden
 void prallino_wait(double ms);        // yields to the browser for ms, or until the next input event

@@ -82,17 +82,22 @@ export class Browser {
     return page;
   }
 
+  // Closes the browser (killing it by its id if it does not end) and removes its profile.
   async close() {
-    try {
-      await Promise.race([this.send('Browser.close'), new Promise((r) => setTimeout(r, 3000))]);
-    } catch { /* already gone */ }
-    if (this.proc.exitCode === null) {
-      const ended = new Promise((resolve) => this.proc.once('exit', resolve));
+    const ended = this.proc.exitCode === null ? new Promise((r) => this.proc.once('exit', r)) : Promise.resolve();
+    this.send('Browser.close').catch(() => {});
+    let timer;
+    const hung = await Promise.race([ended.then(() => false), new Promise((r) => { timer = setTimeout(() => r(true), 5000); })]);
+    clearTimeout(timer);
+    if (hung) {
       this.proc.kill('SIGKILL');
       await ended;
     }
-    rmSync(this.profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
+    try {
+      rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    } catch { /* a helper process still writing: the folder is in tmp */ }
   }
+
 }
 
 // Named keys as the browser's key events give them: key value, code, Windows key code, text.
@@ -158,10 +163,11 @@ export class Page {
 
   // Evaluates an expression in the page (awaiting a promise) and returns its value.
   async evaluate(expression, timeoutMs = 120000) {
+    let timer;
     const result = await Promise.race([
       this.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true }),
-      new Promise((_, reject) => setTimeout(() => reject(new Error('evaluate timed out: ' + expression)), timeoutMs)),
-    ]);
+      new Promise((_, reject) => { timer = setTimeout(() => reject(new Error('evaluate timed out: ' + expression)), timeoutMs); }),
+    ]).finally(() => clearTimeout(timer));
     if (result.exceptionDetails) throw new Error(result.exceptionDetails.exception?.description || result.exceptionDetails.text);
     return result.result.value;
   }

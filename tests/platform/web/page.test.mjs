@@ -174,8 +174,8 @@ test('played by keys and mouse, a game ends in the emergency stop and its result
   await page.evaluate('prallino.firstFrame');
   const stored = await page.evaluate('Array.from(prallino.results() || [])');
   assert.equal(stored.length, kResultsBytes);
-  const name = Buffer.from('J\x81rgen', 'latin1');
-  assert.ok(Buffer.from(stored).includes(name), 'the name in CP437');
+  // The name field takes letters, digits, blank and dot only: the ü reached it and was dropped, as natively.
+  assert.ok(Buffer.from(stored).includes(Buffer.from('Jrgen')), 'the name');
 
   // The download button gives the same bytes.
   const downloads = mkdtempSync(join(tmpdir(), 'prallino-downloads-'));
