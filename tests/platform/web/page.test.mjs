@@ -152,11 +152,29 @@ test('played by keys and mouse, a game ends in the emergency stop and its result
   const waiting = await page.until(lastTrace);
   assert.equal(waiting.waiting, true, 'the ball waits on the paddle');
   const balls = waiting.BallsLeft;
-  // The mouse is the driver's while the game uses it: a click on the screen takes it (Pointer Lock).
+  // The mouse is the driver's while the game uses it: a click on the screen takes it (Pointer Lock),
+  // and the click is not the game's (it would start the ball).
   await page.click(500, 380);
-  await page.mouse('mouseMoved', 520, 390);
+  await page.until('document.pointerLockElement === document.getElementById("screen")', 5000);
+  for (let i = 1; i <= 8; i++) { await page.mouse('mouseMoved', 500 + 10 * i, 380); await step(30); }
+  const moved = await page.until(`(${lastTrace}).Paddle.x > ${waiting.Paddle.x} && ${lastTrace}`, 5000);
+  assert.equal(moved.waiting, true, 'the click that took the mouse did not start the ball');
   await page.key('RET');                   // the ball starts
   await page.until(`(${lastTrace}).waiting === false`, 10000);
+
+  // While the page is hidden the game's clock stands still.
+  const setHidden = (hidden) => page.evaluate(`(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => ${hidden} });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => '${hidden ? 'hidden' : 'visible'}' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  })()`);
+  await setHidden(true);
+  const hiddenAt = await page.evaluate(lastTrace);
+  await step(1500);
+  const stillHidden = await page.evaluate(lastTrace);
+  await setHidden(false);
+  assert.ok(stillHidden.ms - hiddenAt.ms < 100, `the clock ran on while hidden: ${hiddenAt.ms} -> ${stillHidden.ms}`);
+  assert.equal(stillHidden.TimeLeft, hiddenAt.TimeLeft);
   await page.until(`(${lastTrace}).BallsLeft < ${balls}`, 60000);  // and is lost
   const pageKeys = await page.evaluate('window.scrollY + window.scrollX');
   assert.equal(pageKeys, 0, 'the game keys do not scroll the page');
