@@ -27,6 +27,27 @@ mergeInto(LibraryManager.library, {
   prallino_wake: function () {
     if (Module.prallinoWake) Module.prallinoWake();
   },
+  // fsync as the runtime has it (the stored folder is written to IndexedDB), except that a
+  // store that failed reaches the program as EIO: the runtime's own version hands a
+  // function back in its place, which the program takes for success.
+  fd_sync__deps: ['$SYSCALLS'],
+  fd_sync: function (fd) {
+    var stream;
+    try {
+      stream = SYSCALLS.getStreamFromFD(fd);
+    } catch (e) {
+      if (typeof FS == 'undefined' || !(e instanceof FS.ErrnoError)) throw e;
+      return e.errno;
+    }
+    return Asyncify.handleSleep(function (wakeUp) {
+      var mount = stream.node.mount;
+      if (!mount.type.syncfs) {
+        wakeUp(0);
+        return;
+      }
+      mount.type.syncfs(mount, false, function (err) { wakeUp(err ? 29 /* EIO */ : 0); });
+    });
+  },
   prallino_wait: function (ms) {
     return Asyncify.handleSleep(function (wakeUp) {
       var done = false;

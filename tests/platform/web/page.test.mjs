@@ -133,23 +133,31 @@ const lastTrace = `(() => {
   return JSON.parse(lines[lines.length - 1]);
 })()`;
 
-test('played by keys and mouse, a game ends in the emergency stop and its result is kept', async () => {
-  const page = await openPage('?trace=1');
+const step = (ms = 150) => new Promise((r) => setTimeout(r, ms));
+
+// From the title to a game whose ball waits, by keys: the questions (a mouse, sound), the
+// name, the read error of a first run or the list, the speed menu.
+async function playToGame(page, name) {
   await page.evaluate('prallino.firstFrame');
   // The cover waits for the click that lets the sound play; that click is not the game's.
   assert.equal(await page.evaluate("document.getElementById('cover').hidden"), false);
   await page.click(500, 380);
   assert.equal(await page.evaluate("document.getElementById('cover').hidden"), true);
-  const step = (ms = 150) => new Promise((r) => setTimeout(r, ms));
   await step(300);
   await page.key('SPACE'); await step();   // title: on
   await page.key('j'); await step();       // a mouse?
   await page.key('j'); await step();       // sound?
-  await page.type('Jürgen'); await page.key('RET'); await step(300);
-  await page.key('SPACE'); await step();   // the read error of a first run
+  await page.type(name); await page.key('RET'); await step(300);
+  const firstRun = (await page.evaluate('prallino.results()')) === null;
+  if (firstRun) { await page.key('SPACE'); await step(); }   // the read error of a first run
   await page.key('SPACE'); await step();   // the list
   await page.key('DOWN'); await page.key('RET'); await step(300);  // the speed menu
-  const waiting = await page.until(lastTrace);
+  return page.until(lastTrace);
+}
+
+test('played by keys and mouse, a game ends in the emergency stop and its result is kept', async () => {
+  const page = await openPage('?trace=1');
+  const waiting = await playToGame(page, 'Jürgen');
   assert.equal(waiting.waiting, true, 'the ball waits on the paddle');
   const balls = waiting.BallsLeft;
   // The mouse is the driver's while the game uses it: a click on the screen takes it (Pointer Lock),
@@ -213,6 +221,18 @@ test('played by keys and mouse, a game ends in the emergency stop and its result
   } finally {
     rmSync(downloads, { recursive: true, force: true });
   }
+  await page.close();
+});
+
+test('a result that cannot be stored shows the game\'s own save error', async () => {
+  const page = await openPage('?trace=1');
+  await playToGame(page, 'Voll');
+  // The browser refuses its storage from now on (as when the quota is used up).
+  await page.evaluate("IDBFS.dbs = {}; indexedDB.open = () => { throw new DOMException('full', 'QuotaExceededError'); }; 1");
+  await page.key('q');
+  assert.equal(await page.evaluate('prallino.done'), 2);
+  const text = await page.evaluate("document.getElementById('text').textContent");
+  assert.match(text, /Fehler beim Speichern von PRALLINO\.RES/);
   await page.close();
 });
 
