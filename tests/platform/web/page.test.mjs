@@ -5,7 +5,7 @@
 // nothing. Run by tools/test-web.sh, which builds and serves the page.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync, mkdirSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -218,6 +218,14 @@ test('played by keys and mouse, a game ends in the emergency stop and its result
     const file = readFileSync(join(downloads, 'PRALLINO.RES'));
     assert.equal(file.length, kResultsBytes);
     assert.ok(file.equals(Buffer.from(stored)));
+    // The native program takes it as its own: a game played on it keeps the page's result beside its own.
+    writeFileSync(join(downloads, 'seed.txt'), 'wait 200\nkey SPACE\nwait 50\nkey RET\nwait 50\nkey RET\nwait 50\n' +
+      'type Zwei\nkey RET\nwait 50\nkey SPACE\nwait 50\nkey RET\nwait 50\nkey RET\nwait 4000\nkey Q\n');
+    const run = spawnSync(native, ['--headless', '--clock', kClock, '--script', 'seed.txt'], { cwd: downloads });
+    assert.equal(run.status, 2, String(run.stderr));
+    const after = readFileSync(join(downloads, 'PRALLINO.RES'));
+    assert.equal(after.length, kResultsBytes);
+    assert.ok(after.includes(Buffer.from('Jrgen')) && after.includes(Buffer.from('Zwei')), 'both results');
   } finally {
     rmSync(downloads, { recursive: true, force: true });
   }
