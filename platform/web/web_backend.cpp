@@ -213,10 +213,7 @@ class WebBackend final : public Backend {
         if (!e.repeat) prallino_toggle_fullscreen();
         break;
       case DomKeyAction::Kind::ReleaseMouse:
-        if (!e.repeat) {
-          mouseReleased_ = true;
-          SetLock(false);
-        }
+        if (!e.repeat) SetLock(false);
         break;
     }
     Activity();
@@ -247,12 +244,13 @@ class WebBackend final : public Backend {
     if (!captured_) {
       // A click on the screen takes the mouse; the click itself is not the game's.
       if (down) {
-        mouseReleased_ = false;
         state.swallowUp = true;
         RequestLock();
         return true;
       }
-      return false;
+      const ours = state.swallowUp;  // the release of that click, before the lock came
+      state.swallowUp = false;
+      return ours;
     }
     if (!down) {
       if (state.swallowUp) {
@@ -415,7 +413,6 @@ class WebBackend final : public Backend {
   bool locked_ = false;
   bool lockRefused_ = false;
   bool captured_ = false;
-  bool mouseReleased_ = false;
   struct ButtonState {
     bool held = false;          // pressed for the driver
     bool releaseWaits = false;  // let go on the host, not yet for the driver

@@ -226,6 +226,14 @@ test('played by keys and mouse, a game ends in the emergency stop and its result
     const after = readFileSync(join(downloads, 'PRALLINO.RES'));
     assert.equal(after.length, kResultsBytes);
     assert.ok(after.includes(Buffer.from('Jrgen')) && after.includes(Buffer.from('Zwei')), 'both results');
+
+    // Loaded from a file, they are the page's results from then on (the page starts again with them).
+    const { result: input } = await page.send('Runtime.evaluate', { expression: "document.getElementById('upload')" });
+    const restarted = page.waitFor('Page.loadEventFired');
+    await page.send('DOM.setFileInputFiles', { files: [join(downloads, 'PRALLINO.RES')], objectId: input.objectId });
+    await restarted;
+    await page.evaluate('prallino.firstFrame');
+    assert.ok(Buffer.from(await page.evaluate('Array.from(prallino.results() || [])')).equals(after));
   } finally {
     rmSync(downloads, { recursive: true, force: true });
   }
