@@ -14,17 +14,15 @@
 #include <vector>
 
 #include "platform/graphics/graphics.h"
+#include "platform/services/host_mouse.h"
 #include "platform/services/input.h"
 #include "platform/services/keyboard.h"
-#include "platform/services/mouse_driver.h"
 #include "platform/web/dom_keys.h"
 #include "platform/web/web_page.h"
 
 namespace {
 
 constexpr const char* kCanvas = "#screen";
-// The mouse driver counts as in use this long after its last call.
-constexpr double kMouseInUseMs = 500.0;
 // A waiting loop's pass waits a millisecond while the player is doing something,
 // and longer after this long without input (an input event ends the wait at once),
 // so that a page waiting for the player costs next to nothing.
@@ -42,8 +40,10 @@ constexpr double kHiddenWaitMs = 250.0;
 class WebBackend final : public Backend {
  public:
   explicit WebBackend(int ticksPerSecond)
-      : periodMs_(1000.0 / std::max(1, ticksPerSecond)), origin_(emscripten_get_now()) {
-    minPressMs_ = std::max(30.0, 2.0 * periodMs_);
+      : periodMs_(1000.0 / std::max(1, ticksPerSecond)),
+        origin_(emscripten_get_now()),
+        // A press lasts at least two game ticks or 30 ms for the driver.
+        mouse_(std::max(30.0, 2.0 * periodMs_)) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, OnKeyDown);
     emscripten_set_mousedown_callback(kCanvas, this, true, OnMouseButton);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, OnMouseButton);
@@ -105,7 +105,7 @@ class WebBackend final : public Backend {
   void Pump() override {
     const double now = Now();
     UpdateLock(now);
-    FinishReleases(now);
+    mouse_.FinishReleases(now);
     PresentIfDue();
   }
 
@@ -125,7 +125,7 @@ class WebBackend final : public Backend {
     for (;;) {
       const double now = Now();
       UpdateLock(now);
-      FinishReleases(now);
+      mouse_.FinishReleases(now);
       PresentIfDue();
       if (now >= due && !hidden_) {
         if (emscripten_get_now() - lastYield_ > kMaxBusyMs) Yield(0.0);
@@ -238,57 +238,23 @@ class WebBackend final : public Backend {
   bool HandleButton(bool down, const EmscriptenMouseEvent& e) {
     const int bit = ButtonBit(e.button);
     const double now = Now();
-    if (bit < 0 || !open_ || !MouseInUse(now)) return false;
+    if (bit < 0 || !open_ || !mouse_.DriverInUse(now)) return false;
     Activity();
-    ButtonState& state = buttons_[bit];
     if (!captured_) {
       // A click on the screen takes the mouse; the click itself is not the game's.
       if (down) {
-        state.swallowUp = true;
+        mouse_.SwallowRelease(bit);
         RequestLock();
         return true;
       }
-      const ours = state.swallowUp;  // the release of that click, before the lock came
-      state.swallowUp = false;
-      return ours;
+      return mouse_.TakeSwallowedRelease(bit);  // the release of that click, before the lock came
     }
-    if (!down) {
-      if (state.swallowUp) {
-        state.swallowUp = false;
-      } else if (state.held) {
-        state.releaseWaits = true;  // let go once the program has had the chance to see the press
-        FinishReleases(now);
-      }
-      return true;
+    if (down) {
+      mouse_.Press(bit, now);
+    } else {
+      mouse_.Release(bit, now);
     }
-    state.held = true;
-    state.releaseWaits = false;
-    state.downMs = now;
-    state.downCalls = MouseDriverCallCount();
-    MouseDriverButton(bit, true);
     return true;
-  }
-
-  // The program sees the buttons only when it polls the driver. A press is kept
-  // down until it has been polled (two driver calls later, and at least two game
-  // ticks or 30 ms), so that a quick tap is not lost between two polls.
-  void FinishReleases(double now) {
-    for (int bit = 0; bit < 3; ++bit) {
-      ButtonState& state = buttons_[bit];
-      if (!state.releaseWaits) continue;
-      if (now - state.downMs < minPressMs_ || MouseDriverCallCount() - state.downCalls < 2) continue;
-      state.releaseWaits = false;
-      state.held = false;
-      MouseDriverButton(bit, false);
-    }
-  }
-
-  void ReleaseButtons() {
-    for (int bit = 0; bit < 3; ++bit) {
-      ButtonState& state = buttons_[bit];
-      if (state.held) MouseDriverButton(bit, false);
-      state = ButtonState{};
-    }
   }
 
   static EM_BOOL OnMouseMove(int, const EmscriptenMouseEvent* e, void* self) {
@@ -300,31 +266,15 @@ class WebBackend final : public Backend {
   }
 
   // Motion in page pixels becomes motion in screen pixels, keeping the fractions.
-  void MoveMouse(long dxPage, long dyPage) {
+  void MoveMouse(long dx, long dy) {
     double w = 0.0, h = 0.0;
     if (emscripten_get_element_css_size(kCanvas, &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w <= 0 || h <= 0) return;
-    moveX_ += static_cast<double>(dxPage) * ScreenWidth() / w;
-    moveY_ += static_cast<double>(dyPage) * ScreenHeight() / h;
-    const int dx = static_cast<int>(std::trunc(moveX_));
-    const int dy = static_cast<int>(std::trunc(moveY_));
-    moveX_ -= dx;
-    moveY_ -= dy;
-    if (dx != 0 || dy != 0) MouseDriverMove(dx, dy);
-  }
-
-  // The driver is in use while the program keeps calling it.
-  bool MouseInUse(double now) {
-    const long calls = MouseDriverCallCount();
-    if (calls != lastDriverCalls_) {
-      lastDriverCalls_ = calls;
-      lastDriverUse_ = now;
-    }
-    return now - lastDriverUse_ < kMouseInUseMs;
+    mouse_.Move(static_cast<double>(dx), static_cast<double>(dy), ScreenWidth() / w, ScreenHeight() / h);
   }
 
   // The browser grants Pointer Lock only for a click; it is let go when the driver is no longer used.
   void UpdateLock(double now) {
-    if (captured_ && (!open_ || !MouseInUse(now))) SetLock(false);
+    if (captured_ && (!open_ || !mouse_.DriverInUse(now))) SetLock(false);
   }
 
   void RequestLock() {
@@ -347,8 +297,8 @@ class WebBackend final : public Backend {
     if (captured == captured_) return;
     captured_ = captured;
     if (!captured) {
-      ReleaseButtons();
-      moveX_ = moveY_ = 0.0;
+      mouse_.LetGo();
+      mouse_.ForgetMotion();
     }
   }
 
@@ -376,7 +326,7 @@ class WebBackend final : public Backend {
     const double now = emscripten_get_now();
     if (hidden) {
       backend->hiddenSince_ = now;
-      backend->ReleaseButtons();
+      backend->mouse_.LetGo();
     } else {
       backend->hiddenTotal_ += now - backend->hiddenSince_;
     }
@@ -387,7 +337,7 @@ class WebBackend final : public Backend {
   }
 
   static EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* self) {
-    static_cast<WebBackend*>(self)->ReleaseButtons();
+    static_cast<WebBackend*>(self)->mouse_.LetGo();
     return EM_FALSE;
   }
 
@@ -408,21 +358,10 @@ class WebBackend final : public Backend {
   std::vector<std::uint8_t> shown_;   // the palette numbers in the canvas
   std::vector<std::uint32_t> rgba_;
 
-  long lastDriverCalls_ = 0;
-  double lastDriverUse_ = -1.0e9;
   bool locked_ = false;
   bool lockRefused_ = false;
   bool captured_ = false;
-  struct ButtonState {
-    bool held = false;          // pressed for the driver
-    bool releaseWaits = false;  // let go on the host, not yet for the driver
-    bool swallowUp = false;     // the release belongs to the click that took the mouse
-    double downMs = 0.0;
-    long downCalls = 0;
-  };
-  ButtonState buttons_[3];
-  double minPressMs_ = 30.0;
-  double moveX_ = 0.0, moveY_ = 0.0;
+  HostMouse mouse_;
 };
 
 }  // namespace
