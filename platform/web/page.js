@@ -58,7 +58,6 @@
     return new URL(name, location.href).href;
   }
 
-  const startedAt = performance.now();
   const outLines = [];
   const errLines = [];
   let exitResolve;
@@ -130,7 +129,7 @@
       if (!image || image.width !== width || image.height !== height) return;
       image.data.set(rows, first * width * 4);
       context2d.putImageData(image, 0, 0, 0, first, width, last - first);
-      if (++frames === 1) titleResolve(performance.now() - startedAt);
+      if (++frames === 1) titleResolve(performance.now());
     },
     tone(hz) { audio.tone(hz); },
     audioPause(hidden) { audio.pause(hidden); },
@@ -222,6 +221,8 @@
     const file = e.target.files[0];
     e.target.value = '';
     if (!file || scripted) return;
+    // A results file is 10340 bytes; anything far larger is not one (the game judges the rest).
+    if (file.size > 65536) { setStatus('Das ist keine PRALLINO.RES.'); return; }
     const data = new Uint8Array(await file.arrayBuffer());
     // The game reads the file when it starts: store it, then start again.
     FS.writeFile(kSaveDir + '/' + kResults, data);
