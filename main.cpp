@@ -29,6 +29,9 @@
 #ifdef PRALLINO_HAVE_SDL
 #include "platform/sdl/sdl_backend.h"
 #endif
+#ifdef PRALLINO_HAVE_WEB
+#include "platform/web/web_backend.h"
+#endif
 
 namespace {
 
@@ -85,6 +88,8 @@ int main(int argc, char** argv) {
   } else {
 #ifdef PRALLINO_HAVE_SDL
     backend = MakeSdlBackend(options.ticksPerSecond, options.fullscreen);
+#elif defined(PRALLINO_HAVE_WEB)
+    backend = MakeWebBackend(options.ticksPerSecond);
 #else
     return Fail(kExitGraphicsFailed, "built without a window and audio backend; run with --headless");
 #endif
@@ -140,5 +145,8 @@ int main(int argc, char** argv) {
   ActiveBackend().Shutdown();
   CloseTrace();
   CloseSoundLog();
+#ifdef PRALLINO_HAVE_WEB
+  ShowProgramEnd(exitCode);
+#endif
   return exitCode;
 }

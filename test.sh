@@ -19,3 +19,4 @@ SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" SDL_AUDIODRIVER="${SDL_AUDIODRIV
 grep -h '^soak:' Testing/Temporary/LastTest.log || true  # the soak test's figures, which ctest keeps
 if [ "$dir" = build ]; then ../tools/test-package.sh; fi
 if [ "$dir" = build ]; then ../tools/test-fuzz.sh; fi
+if [ "$dir" = build ]; then ../tools/test-web.sh; fi

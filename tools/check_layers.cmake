@@ -18,6 +18,7 @@ set(ROOMS
   "platform/services/"
   "platform/harness/"
   "platform/sdl/"
+  "platform/web/"
   "platform/"
   "records/"
   "screen/"
@@ -34,6 +35,7 @@ set(ALLOWED_platform/headless/ "platform/seam/")
 set(ALLOWED_platform/services/ ${GRAPHICS} "platform/seam/")
 set(ALLOWED_platform/harness/ ${SERVICES})
 set(ALLOWED_platform/sdl/ "platform/harness/" ${SERVICES})
+set(ALLOWED_platform/web/ "platform/harness/" ${SERVICES})
 set(ALLOWED_platform/ "platform/headless/" "platform/harness/" ${SERVICES})
 set(ALLOWED_records/ "platform/graphics/" "platform/services/")
 set(ALLOWED_screen/ ${GAME_BASE})
@@ -81,8 +83,8 @@ foreach(file ${files})
       endif()
     endforeach()
     # The platform's top room holds the seam, the options and the reset: it sees
-    # every room of the platform but the window backend, which only main picks.
-    if(room STREQUAL "platform/" AND header MATCHES "^platform/sdl/")
+    # every room of the platform but the window and browser backends, which only main picks.
+    if(room STREQUAL "platform/" AND header MATCHES "^platform/(sdl|web)/")
       set(ok FALSE)
     endif()
     if(NOT ok)

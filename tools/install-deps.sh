@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Installs the Debian/Ubuntu packages the build needs, and any given as arguments, if any are missing.
+# Installs the Debian/Ubuntu packages the build needs, and any given as arguments (a test stage's:
+# the fuzz build's, the web build's, the browser tests'), if any are missing.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libgtest-dev libbenchmark-dev zlib1g-dev
           console-setup-linux hershey-fonts-data

@@ -1,0 +1,48 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
+# The WebAssembly build (emcmake cmake): the program with the browser backend
+# (platform/web), as a page of static files in the build folder. The window
+# backend, the tests and the benchmarks are native only; the font tool is built
+# for the host, since it runs during the build.
+
+set(PRALLINO_SDL OFF CACHE BOOL "" FORCE)
+set(PRALLINO_TESTS OFF CACHE BOOL "" FORCE)
+set(PRALLINO_BENCH OFF CACHE BOOL "" FORCE)
+
+# Halt unwinds the program, so exceptions are on everywhere.
+add_compile_options(-fexceptions)
+
+find_program(PRALLINO_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(PRALLINO_MAKEFONTS ${CMAKE_BINARY_DIR}/host/makefonts)
+add_custom_command(
+  OUTPUT ${PRALLINO_MAKEFONTS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
+  COMMAND ${PRALLINO_HOST_CXX} -std=c++20 -O1 -I${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tools/makefonts.cpp -lz
+          -o ${PRALLINO_MAKEFONTS}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/makefonts.cpp ${CMAKE_SOURCE_DIR}/platform/graphics/fonts_data.h
+          ${CMAKE_SOURCE_DIR}/platform/services/cp437.h check_layers
+  COMMENT "Building the font tool for the host")
+
+set(PRALLINO_WEB_PAGE_FILES index.html page.js page.css)
+
+# The backend's layer and the program's link flags, once the layers and the program exist.
+function(prallino_web_finish)
+  set(web ${CMAKE_SOURCE_DIR}/platform/web)
+  prallino_layer(prallino_web FOLDERS platform/web LINKS prallino_harness prallino_services prallino_graphics)
+  target_link_libraries(prallino_all INTERFACE prallino_web)
+  target_compile_definitions(prallino_all INTERFACE PRALLINO_HAVE_WEB=1)
+  set_target_properties(prallino PROPERTIES SUFFIX .js)
+  target_link_options(prallino PRIVATE
+    -fexceptions -sASYNCIFY -sASYNCIFY_IMPORTS=prallino_wait -sASYNCIFY_STACK_SIZE=65536 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
+    -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS,IDBFS -lidbfs.js
+    --js-library ${web}/library_prallino.js)
+  set_property(TARGET prallino APPEND PROPERTY LINK_DEPENDS ${web}/library_prallino.js)
+  set(copies)
+  foreach(file ${PRALLINO_WEB_PAGE_FILES})
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}
+      COMMAND ${CMAKE_COMMAND} -E copy ${web}/${file} ${CMAKE_BINARY_DIR}/${file}
+      DEPENDS ${web}/${file})
+    list(APPEND copies ${CMAKE_BINARY_DIR}/${file})
+  endforeach()
+  add_custom_target(prallino_page ALL DEPENDS ${copies})
+endfunction()
+cmake_language(DEFER CALL prallino_web_finish)

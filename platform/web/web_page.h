@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The page's side of the browser backend (library_prallino.js): canvas, sound,
+// waiting, full screen. Only the web backend calls these.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+void prallino_open_display(int width, int height);  // sizes the canvas to the screen and shows it
+void prallino_close_display();
+// Puts rows first to last (exclusive) of the screen's pixels into the canvas.
+void prallino_present(const std::uint32_t* rgba, int width, int height, int first, int last);
+void prallino_tone(int hz);           // the speaker: hz > 0 on, 0 off
+void prallino_audio_pause(int hidden);  // the sound stops while the page is hidden
+void prallino_wait(double ms);        // yields to the browser for ms, or until the next input event
+void prallino_wake();                 // ends a wait early (called from the event handlers)
+void prallino_toggle_fullscreen();
+void prallino_program_ended(int exitCode);  // shows the text screen and the exit code
+}

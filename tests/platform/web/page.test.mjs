@@ -1,0 +1,272 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The page in a real headless Chromium: scripted runs give the native program's
+// files to the byte; real key and mouse input plays a game to the emergency stop;
+// the high scores live on in the browser's storage; an idle page costs next to
+// nothing. Run by tools/test-web.sh, which builds and serves the page.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync, mkdirSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { Browser } from './cdp.mjs';
+
+const base = process.env.PRALLINO_WEB_URL;        // the served page, ending in /
+const site = process.env.PRALLINO_WEB_SITE;       // the served folder (the tests put scripts there)
+const native = process.env.PRALLINO_BIN;          // the native program of the same sources
+const source = process.env.PRALLINO_SOURCE;
+const kClock = '1991-03-05 14:30:00.00';
+const kResultsBytes = 10340;
+
+let browser;
+const pages = [];
+before(async () => { browser = await Browser.launch(); });
+after(async () => {
+  await browser.close();
+});
+
+async function openPage(query) {
+  const page = await browser.newPage();
+  pages.push(page);
+  await page.goto(base + 'index.html' + query);
+  return page;
+}
+
+// Every file in a folder (and its subfolders), by relative name.
+function folderFiles(dir, prefix = '', out = {}) {
+  for (const name of readdirSync(dir)) {
+    const path = join(dir, name);
+    if (statSync(path).isDirectory()) folderFiles(path, prefix + name + '/', out);
+    else out[prefix + name] = readFileSync(path);
+  }
+  return out;
+}
+
+async function pageFiles(page) {
+  const files = await page.evaluate(`(() => {
+    const out = {};
+    for (const [name, data] of Object.entries(prallino.files())) {
+      let s = '';
+      for (let i = 0; i < data.length; i += 8192) s += String.fromCharCode.apply(null, data.subarray(i, i + 8192));
+      out[name] = btoa(s);
+    }
+    return out;
+  })()`);
+  return Object.fromEntries(Object.entries(files).map(([k, v]) => [k, Buffer.from(v, 'base64')]));
+}
+
+// The page's standard output is a terminal (the text screen shows its colours), the
+// native run's a pipe: the same text once the terminal's codes are taken out.
+// (The page ends its last line when the run ends, also one that holds nothing but codes.)
+const plainText = (text) => text.replace(/(^|\n)(\x1b\[[0-9;]*[A-Za-z])+\n$/, '$1').replace(/\x1b\[[0-9;]*[A-Za-z]/g, '');
+
+// One scripted run natively and in the page, with the same options: the same exit
+// code, output and files (shots, dumps, trace, sound log, high scores) to the byte.
+async function compareRun(name, script, options) {
+  const scriptFile = `${name}.txt`;
+  writeFileSync(join(site, 'scripts', scriptFile), script);
+  const dir = mkdtempSync(join(tmpdir(), 'prallino-native-'));
+  try {
+    writeFileSync(join(dir, scriptFile), script);
+    const args = ['--headless', '--script', scriptFile, '--trace', 'trace.jsonl', '--sound-log', 'sound.log'];
+    for (const [k, v] of Object.entries(options)) args.push('--' + k, v);
+    let code = 0, stdout = '', stderr = '';
+    try {
+      stdout = execFileSync(native, args, { cwd: dir, encoding: 'latin1', stdio: ['ignore', 'pipe', 'pipe'] });
+    } catch (e) {
+      code = e.status; stdout = e.stdout; stderr = e.stderr;
+    }
+    const expected = folderFiles(dir);
+
+    const query = new URLSearchParams({ headless: '1', script: 'scripts/' + scriptFile, trace: '1', 'sound-log': '1', ...options });
+    const page = await openPage('?' + query);
+    const pageCode = await page.evaluate('prallino.done');
+    assert.equal(pageCode, code, `${name}: exit code`);
+    assert.equal(plainText(await page.evaluate('prallino.stdout()')), Buffer.from(stdout, 'latin1').toString('utf8'), `${name}: stdout`);
+    assert.equal(await page.evaluate('prallino.stderr()'), Buffer.from(stderr, 'latin1').toString('utf8'), `${name}: stderr`);
+    const got = await pageFiles(page);
+    assert.deepEqual(Object.keys(got).sort(), Object.keys(expected).sort(), `${name}: the files written`);
+    for (const file of Object.keys(expected)) {
+      assert.ok(got[file].equals(expected[file]), `${name}: ${file} differs from the native program's`);
+    }
+    await page.close();
+    return Object.keys(expected);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+const scripts = (name) => readFileSync(join(source, 'tests/program/scripts', name), 'utf8');
+
+test('scripted runs in the page write what the native program writes', async (t) => {
+  mkdirSync(join(site, 'scripts'), { recursive: true });
+  const cases = [
+    ['title_vga', 'wait 100\nshot title.png\n', { adapter: 'vga', clock: kClock }],
+    ['title_ega', 'wait 100\nshot title.png\n', { adapter: 'ega', clock: kClock }],
+    ['title_cga', 'wait 100\nshot title.png\n', { adapter: 'cga', clock: kClock }],
+    ['whole_game', scripts('whole_game.txt'), { adapter: 'vga', clock: kClock }],
+    ['mouse_game', scripts('mouse_game.txt'), { adapter: 'ega', clock: kClock }],
+    ['two_games', scripts('two_games.txt'), { adapter: 'ega', clock: kClock }],
+    ['minute_game', scripts('minute_game.txt'), { adapter: 'ega', clock: kClock }],
+    ['small_heap', 'wait 200\nkey SPACE\nwait 500\n', { clock: kClock, 'heap-limit': '20000' }],
+  ];
+  for (const [name, script, options] of cases) {
+    await t.test(name, async () => {
+      const files = await compareRun(name, script, options);
+      assert.ok(files.includes('trace.jsonl') && files.includes('sound.log'), `${name}: ${files}`);
+    });
+  }
+});
+
+test('an unknown option in the query is refused as on the command line', async () => {
+  const page = await openPage('?headless=1&bogus=1');
+  assert.equal(await page.evaluate('prallino.done'), 64);
+  assert.match(await page.evaluate('prallino.stderr()'), /--bogus/);
+  await page.close();
+});
+
+// Reads the last trace line of a game played by hand.
+const lastTrace = `(() => {
+  const data = prallino.readFile('/tmp/trace.jsonl');
+  if (!data) return null;
+  const lines = new TextDecoder().decode(data).trim().split('\\n');
+  return JSON.parse(lines[lines.length - 1]);
+})()`;
+
+const step = (ms = 150) => new Promise((r) => setTimeout(r, ms));
+
+// From the title to a game whose ball waits, by keys: the questions (a mouse, sound), the
+// name, the read error of a first run or the list, the speed menu.
+async function playToGame(page, name) {
+  await page.evaluate('prallino.firstFrame');
+  // The cover waits for the click that lets the sound play; that click is not the game's.
+  assert.equal(await page.evaluate("document.getElementById('cover').hidden"), false);
+  await page.click(500, 380);
+  assert.equal(await page.evaluate("document.getElementById('cover').hidden"), true);
+  await step(300);
+  await page.key('SPACE'); await step();   // title: on
+  await page.key('j'); await step();       // a mouse?
+  await page.key('j'); await step();       // sound?
+  await page.type(name); await page.key('RET'); await step(300);
+  const firstRun = (await page.evaluate('prallino.results()')) === null;
+  if (firstRun) { await page.key('SPACE'); await step(); }   // the read error of a first run
+  await page.key('SPACE'); await step();   // the list
+  await page.key('DOWN'); await page.key('RET'); await step(300);  // the speed menu
+  return page.until(lastTrace);
+}
+
+test('played by keys and mouse, a game ends in the emergency stop and its result is kept', async () => {
+  const page = await openPage('?trace=1');
+  const waiting = await playToGame(page, 'Jürgen');
+  assert.equal(waiting.waiting, true, 'the ball waits on the paddle');
+  const balls = waiting.BallsLeft;
+  // The mouse is the driver's while the game uses it: a click on the screen takes it (Pointer Lock),
+  // and the click is not the game's (it would start the ball).
+  await page.click(500, 380);
+  await page.until('document.pointerLockElement === document.getElementById("screen")', 5000);
+  for (let i = 1; i <= 8; i++) { await page.mouse('mouseMoved', 500 + 10 * i, 380); await step(30); }
+  const moved = await page.until(`(${lastTrace}).Paddle.x > ${waiting.Paddle.x} && ${lastTrace}`, 5000);
+  assert.equal(moved.waiting, true, 'the click that took the mouse did not start the ball');
+  await page.key('RET');                   // the ball starts
+  await page.until(`(${lastTrace}).waiting === false`, 10000);
+
+  // While the page is hidden the game's clock stands still.
+  const setHidden = (hidden) => page.evaluate(`(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => ${hidden} });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => '${hidden ? 'hidden' : 'visible'}' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  })()`);
+  await setHidden(true);
+  const hiddenAt = await page.evaluate(lastTrace);
+  await step(1500);
+  const stillHidden = await page.evaluate(lastTrace);
+  await setHidden(false);
+  assert.ok(stillHidden.ms - hiddenAt.ms < 100, `the clock ran on while hidden: ${hiddenAt.ms} -> ${stillHidden.ms}`);
+  assert.equal(stillHidden.TimeLeft, hiddenAt.TimeLeft);
+  await page.until(`(${lastTrace}).BallsLeft < ${balls}`, 60000);  // and is lost
+  const pageKeys = await page.evaluate('window.scrollY + window.scrollX');
+  assert.equal(pageKeys, 0, 'the game keys do not scroll the page');
+  await page.key('SPACE'); await step(300);   // "zurück zu DOS ?"
+  await page.key('n'); await step(300);       // no: the game goes on
+  await page.key('q');                        // the emergency stop
+  assert.equal(await page.evaluate('prallino.done'), 2);
+  const text = await page.evaluate("document.getElementById('text').textContent");
+  assert.match(text, /User NOT-AUS/);
+  assert.match(text, /Exitcode 2/);
+  assert.equal(await page.evaluate("document.getElementById('text').hidden"), false);
+
+  // The result was stored: after a reload the page has it, in the native file's layout.
+  await page.reload();
+  await page.evaluate('prallino.firstFrame');
+  const stored = await page.evaluate('Array.from(prallino.results() || [])');
+  assert.equal(stored.length, kResultsBytes);
+  // The name field takes letters, digits, blank and dot only: the ü reached it and was dropped, as natively.
+  assert.ok(Buffer.from(stored).includes(Buffer.from('Jrgen')), 'the name');
+
+  // The download button gives the same bytes.
+  const downloads = mkdtempSync(join(tmpdir(), 'prallino-downloads-'));
+  try {
+    await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+    const done = new Promise((resolve) => {
+      const listener = (m) => {
+        if (m.method === 'Browser.downloadProgress' && m.params.state === 'completed') { browser.listeners.delete(listener); resolve(); }
+      };
+      browser.listeners.add(listener);
+    });
+    await page.evaluate("document.getElementById('download').click()");
+    await done;
+    const file = readFileSync(join(downloads, 'PRALLINO.RES'));
+    assert.equal(file.length, kResultsBytes);
+    assert.ok(file.equals(Buffer.from(stored)));
+    // The native program takes it as its own: a game played on it keeps the page's result beside its own.
+    writeFileSync(join(downloads, 'seed.txt'), 'wait 200\nkey SPACE\nwait 50\nkey RET\nwait 50\nkey RET\nwait 50\n' +
+      'type Zwei\nkey RET\nwait 50\nkey SPACE\nwait 50\nkey RET\nwait 50\nkey RET\nwait 4000\nkey Q\n');
+    const run = spawnSync(native, ['--headless', '--clock', kClock, '--script', 'seed.txt'], { cwd: downloads });
+    assert.equal(run.status, 2, String(run.stderr));
+    const after = readFileSync(join(downloads, 'PRALLINO.RES'));
+    assert.equal(after.length, kResultsBytes);
+    assert.ok(after.includes(Buffer.from('Jrgen')) && after.includes(Buffer.from('Zwei')), 'both results');
+
+    // Loaded from a file, they are the page's results from then on (the page starts again with them).
+    const { result: input } = await page.send('Runtime.evaluate', { expression: "document.getElementById('upload')" });
+    const restarted = page.waitFor('Page.loadEventFired');
+    await page.send('DOM.setFileInputFiles', { files: [join(downloads, 'PRALLINO.RES')], objectId: input.objectId });
+    await restarted;
+    await page.evaluate('prallino.firstFrame');
+    assert.ok(Buffer.from(await page.evaluate('Array.from(prallino.results() || [])')).equals(after));
+  } finally {
+    rmSync(downloads, { recursive: true, force: true });
+  }
+  await page.close();
+});
+
+test('a result that cannot be stored shows the game\'s own save error', async () => {
+  const page = await openPage('?trace=1');
+  await playToGame(page, 'Voll');
+  // The browser refuses its storage from now on (as when the quota is used up).
+  await page.evaluate("IDBFS.dbs = {}; indexedDB.open = () => { throw new DOMException('full', 'QuotaExceededError'); }; 1");
+  await page.key('q');
+  assert.equal(await page.evaluate('prallino.done'), 2);
+  const text = await page.evaluate("document.getElementById('text').textContent");
+  assert.match(text, /Fehler beim Speichern von PRALLINO\.RES/);
+  await page.close();
+});
+
+test('an idle page uses under 1 % of a core', async () => {
+  const page = await openPage('');
+  await page.evaluate('prallino.firstFrame');
+  await new Promise((r) => setTimeout(r, 2000));
+  const start = await page.taskSeconds();
+  const t0 = Date.now();
+  await new Promise((r) => setTimeout(r, 10000));
+  const busy = (await page.taskSeconds()) - start;
+  const share = busy / ((Date.now() - t0) / 1000);
+  console.log(`idle page: ${(share * 100).toFixed(2)} % of a core`);
+  assert.ok(share < 0.01, `idle CPU ${share}`);
+  await page.close();
+});
+
+test('no errors in the browser console', () => {
+  const errors = pages.flatMap((p) => p.errors);
+  assert.deepEqual(errors, []);
+});
