@@ -6,7 +6,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,9 +24,9 @@
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/tick_pacer.h"
 #include "platform/sdl/x11_errors.h"
+#include "platform/services/host_mouse.h"
 #include "platform/services/input.h"
 #include "platform/services/keyboard.h"
-#include "platform/services/mouse_driver.h"
 
 namespace {
 
@@ -35,8 +34,6 @@ namespace {
 constexpr double kMaxBlockMs = 250.0;
 // Events are polled at most this often when the program looks at its input in a tight loop.
 constexpr double kEventPollMs = 0.25;
-// The mouse driver counts as in use this long after its last call.
-constexpr double kMouseInUseMs = 500.0;
 // A delay at least this long blocks in the event queue rather than sleeping.
 constexpr int kLongWaitMs = 20;
 // A waiting loop's pass waits at least this long (it may look at nothing that changes sooner).
@@ -55,8 +52,11 @@ int& LiveBackends() {
 class SdlBackend final : public Backend {
  public:
   SdlBackend(int ticksPerSecond, bool fullscreen)
-      : origin_(MonotonicMs()), pacer_(ticksPerSecond), fullscreen_(fullscreen) {
-    minPressMs_ = std::max(30.0, 2000.0 / pacer_.Rate());
+      : origin_(MonotonicMs()),
+        pacer_(ticksPerSecond),
+        fullscreen_(fullscreen),
+        // A press lasts at least two game ticks or 30 ms for the driver.
+        mouse_(std::max(30.0, 2000.0 / pacer_.Rate())) {
     const char* stats = std::getenv("PRALLINO_BACKEND_STATS");
     stats_ = stats != nullptr && std::strcmp(stats, "1") == 0;
     // The program handles SIGINT, SIGTERM and SIGHUP itself.
@@ -132,7 +132,7 @@ class SdlBackend final : public Backend {
       ProcessEvents(now);
     } else {
       UpdateCapture(now);
-      FinishReleases(now);
+      mouse_.FinishReleases(now);
     }
     Present(now);
   }
@@ -186,10 +186,10 @@ class SdlBackend final : public Backend {
       double wake = due;
       if (display_.PresentPending()) wake = std::min(wake, display_.NextPresentMs());
       // A button let go on the host waits for the program's polls: look again soon.
-      for (const ButtonState& state : buttons_) {
-        if (state.releaseWaits) wake = std::min(wake, std::max(now + kIdleMs, state.downMs + minPressMs_));
+      if (const std::optional<double> release = mouse_.NextReleaseDue()) {
+        wake = std::min(wake, std::max(now + kIdleMs, *release));
       }
-      if (capturing_) wake = std::min(wake, lastDriverUse_ + kMouseInUseMs);
+      if (capturing_) wake = std::min(wake, mouse_.DriverInUseUntil());
       wake = std::min(wake, gamepads_.NextRepeatMs());
       if (titleNoticeUntil_) wake = std::min(wake, *titleNoticeUntil_);
       audio_.PauseWhenSilent();
@@ -211,7 +211,7 @@ class SdlBackend final : public Backend {
     while (SDL_PollEvent(&event) != 0) HandleEvent(event);
     if (gamepads_.Repeat(now)) (waiting_ ? inputBeforePass_ : inputInPass_) = true;
     UpdateCapture(now);
-    FinishReleases(now);
+    mouse_.FinishReleases(now);
     UpdateTitle(now);
   }
 
@@ -247,7 +247,7 @@ class SdlBackend final : public Backend {
         break;
       case SDL_WINDOWEVENT:
         display_.HandleWindowEvent(event.window);
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseButtons();
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) mouse_.LetGo();
         break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
@@ -321,92 +321,45 @@ class SdlBackend final : public Backend {
   void HandleButton(const SDL_MouseButtonEvent& button) {
     const int bit = ButtonBit(button.button);
     const double now = Now();
-    if (bit < 0 || !MouseInUse(now)) return;
+    if (bit < 0 || !mouse_.DriverInUse(now)) return;
     const bool down = button.type == SDL_MOUSEBUTTONDOWN;
-    ButtonState& state = buttons_[bit];
     if (mouseReleased_) {
       // A click in the window takes the mouse back; the click itself is not the game's.
       if (down) {
         mouseReleased_ = false;
-        state.swallowUp = true;
+        mouse_.SwallowRelease(bit);
         UpdateCapture(now);
       }
       return;
     }
-    if (!down) {
-      if (state.swallowUp) {
-        state.swallowUp = false;
-      } else if (state.held) {
-        state.releaseWaits = true;  // let go once the program has had the chance to see the press
-        FinishReleases(now);
-      }
-      return;
-    }
-    state.held = true;
-    state.releaseWaits = false;
-    state.downMs = now;
-    state.downCalls = MouseDriverCallCount();
-    MouseDriverButton(bit, true);
-  }
-
-  // The program sees the buttons only when it polls the driver. A press is kept
-  // down until it has been polled (two driver calls later, and at least two game
-  // ticks or 30 ms), so that a quick tap is not lost between two polls.
-  void FinishReleases(double now) {
-    for (int bit = 0; bit < 3; ++bit) {
-      ButtonState& state = buttons_[bit];
-      if (!state.releaseWaits) continue;
-      if (now - state.downMs < minPressMs_ || MouseDriverCallCount() - state.downCalls < 2) continue;
-      state.releaseWaits = false;
-      state.held = false;
-      MouseDriverButton(bit, false);
-    }
-  }
-
-  // Lets go of every button at once (the mouse is no longer captured).
-  void ReleaseButtons() {
-    for (int bit = 0; bit < 3; ++bit) {
-      ButtonState& state = buttons_[bit];
-      if (state.held) MouseDriverButton(bit, false);
-      state = ButtonState{};
+    if (down) {
+      mouse_.Press(bit, now);
+    } else {
+      mouse_.Release(bit, now);
     }
   }
 
   // Relative motion in window pixels becomes motion in screen pixels, keeping the fractions.
+  // It is scaled here, in one division, and handed on as screen pixels.
   void MoveMouse(int xrel, int yrel) {
     const FitRect picture = display_.PictureInWindow();
     if (picture.w <= 0 || picture.h <= 0) return;
-    moveX_ += xrel * static_cast<double>(ScreenWidthOrDefault()) / picture.w;
-    moveY_ += yrel * static_cast<double>(ScreenHeightOrDefault()) / picture.h;
-    const int dx = static_cast<int>(std::trunc(moveX_));
-    const int dy = static_cast<int>(std::trunc(moveY_));
-    moveX_ -= dx;
-    moveY_ -= dy;
-    if (dx != 0 || dy != 0) MouseDriverMove(dx, dy);
+    mouse_.Move(xrel * static_cast<double>(ScreenWidthOrDefault()) / picture.w,
+                yrel * static_cast<double>(ScreenHeightOrDefault()) / picture.h, 1.0, 1.0);
   }
 
   // The screen's size, or the VGA screen's before the graphics screen is open.
   static int ScreenWidthOrDefault() { return GraphicsOpen() && ScreenWidth() > 0 ? ScreenWidth() : 640; }
   static int ScreenHeightOrDefault() { return GraphicsOpen() && ScreenHeight() > 0 ? ScreenHeight() : 480; }
 
-  // The driver is in use while the program keeps calling it.
-  bool MouseInUse(double now) {
-    const long calls = MouseDriverCallCount();
-    if (calls != lastDriverCalls_) {
-      lastDriverCalls_ = calls;
-      lastDriverUse_ = now;
-    }
-    return now - lastDriverUse_ < kMouseInUseMs;
-  }
-
-  void UpdateCapture(double now) { SetCapture(display_.IsOpen() && MouseInUse(now) && !mouseReleased_); }
+  void UpdateCapture(double now) { SetCapture(display_.IsOpen() && mouse_.DriverInUse(now) && !mouseReleased_); }
 
   void SetCapture(bool capture) {
     if (capture == capturing_) return;
     capturing_ = capture;
     if (!capture) {
-      ReleaseButtons();
-      moveX_ = moveY_ = 0.0;
+      mouse_.LetGo();
+      mouse_.ForgetMotion();
     }
     if (display_.IsOpen()) SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
   }
@@ -469,20 +422,9 @@ class SdlBackend final : public Backend {
   double wakeBy_ = kNever;  // something the program looks at is due then
   LoopFigures loop_;
 
-  long lastDriverCalls_ = 0;
-  double lastDriverUse_ = -1.0e9;
   bool capturing_ = false;
   bool mouseReleased_ = false;
-  struct ButtonState {
-    bool held = false;          // pressed for the driver
-    bool releaseWaits = false;  // let go on the host, not yet for the driver
-    bool swallowUp = false;     // the release belongs to the click that took the mouse back
-    double downMs = 0.0;
-    long downCalls = 0;
-  };
-  ButtonState buttons_[3];
-  double minPressMs_ = 30.0;
-  double moveX_ = 0.0, moveY_ = 0.0;
+  HostMouse mouse_;  // buttons held for the driver, releases that wait, motion's fractions
 };
 
 }  // namespace

@@ -20,6 +20,8 @@ bool HostMouse::DriverInUse(double now) {
   return now - lastDriverUse_ < kMouseInUseMs;
 }
 
+double HostMouse::DriverInUseUntil() const { return lastDriverUse_ + kMouseInUseMs; }
+
 void HostMouse::Press(int bit, double now) {
   Button& button = buttons_[bit];
   button.held = true;
@@ -58,6 +60,16 @@ void HostMouse::FinishReleases(double now) {
     button.held = false;
     MouseDriverButton(bit, false);
   }
+}
+
+std::optional<double> HostMouse::NextReleaseDue() const {
+  std::optional<double> due;
+  for (const Button& button : buttons_) {
+    if (!button.releaseWaits) continue;
+    const double pressEnds = button.downMs + minPressMs_;
+    if (!due || pressEnds < *due) due = pressEnds;
+  }
+  return due;
 }
 
 void HostMouse::LetGo() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 class HostMouse {
  public:
@@ -14,6 +15,8 @@ class HostMouse {
 
   // The driver counts as in use while the program keeps calling it (until 500 ms after the last call).
   bool DriverInUse(double now);
+  // When the driver stops counting as in use, unless the program calls it again (as of the last DriverInUse).
+  double DriverInUseUntil() const;
 
   // A host button (bit 0 left, 1 right, 2 middle) went down: the driver sees it at once.
   void Press(int bit, double now);
@@ -25,6 +28,9 @@ class HostMouse {
   bool TakeSwallowedRelease(int bit);
   // Lets go of the releases that are due; call whenever the program may have polled.
   void FinishReleases(double now);
+  // The earliest time a waiting release can be let go (its press has lasted long enough), if one waits;
+  // it also waits for the program's polls, so a wait should look again from then on.
+  std::optional<double> NextReleaseDue() const;
   // Lets go of every button at once (the mouse is let go, or the window lost the focus).
   void LetGo();
   // Forgets the fractions of motion not yet passed on.

@@ -35,6 +35,26 @@ TEST(HostMouse, AQuickTapIsHeldUntilTheProgramHasPolledItLongEnough) {
   EXPECT_EQ(Buttons(), 0);
 }
 
+// A wait must wake when the earliest waiting release may be let go.
+TEST(HostMouse, TheNextReleaseDueIsTheEarliestWaitingPressEnd) {
+  StartServices();
+  HostMouse mouse(30.0);
+  EXPECT_FALSE(mouse.NextReleaseDue().has_value());
+  mouse.Press(0, 0.0);
+  mouse.Press(1, 10.0);
+  EXPECT_FALSE(mouse.NextReleaseDue().has_value()) << "held, but not let go on the host";
+  mouse.Release(1, 12.0);
+  EXPECT_EQ(mouse.NextReleaseDue(), 40.0);
+  mouse.Release(0, 13.0);
+  EXPECT_EQ(mouse.NextReleaseDue(), 30.0);
+  Buttons();
+  Buttons();
+  mouse.FinishReleases(35.0);
+  EXPECT_EQ(mouse.NextReleaseDue(), 40.0) << "the left button was let go";
+  mouse.LetGo();
+  EXPECT_FALSE(mouse.NextReleaseDue().has_value());
+}
+
 TEST(HostMouse, TheReleaseOfTheBackendsOwnClickIsNotPassedOn) {
   StartServices();
   HostMouse mouse(30.0);
@@ -55,6 +75,7 @@ TEST(HostMouse, TheDriverIsInUseForHalfASecondAfterItsLastCall) {
   EXPECT_FALSE(mouse.DriverInUse(0.0));
   Buttons();
   EXPECT_TRUE(mouse.DriverInUse(1000.0));
+  EXPECT_EQ(mouse.DriverInUseUntil(), 1500.0);
   EXPECT_TRUE(mouse.DriverInUse(1499.0));
   EXPECT_FALSE(mouse.DriverInUse(1500.0));
 }
