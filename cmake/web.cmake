@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The WebAssembly build (emcmake cmake): the program with the browser backend
 # (platform/web), as a page of static files in the build folder. The window
-# backend, the tests and the benchmarks are native only; the font tool is built
-# for the host, since it runs during the build.
+# backend, the tests, the benchmarks and the install rules are native only; the
+# font tool is built for the host, since it runs during the build.
 
 set(PRALLINO_SDL OFF CACHE BOOL "" FORCE)
 set(PRALLINO_TESTS OFF CACHE BOOL "" FORCE)
