@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Builds the web page (installing what it needs: Debian's emscripten) into build-web/
-# and serves it on http://127.0.0.1:8000. With --build, builds only.
+# Builds the web page (installing what it needs: Debian's emscripten; the configure step
+# fetches Debian's zlib source into build-web/) into build-web/ and serves it on
+# http://127.0.0.1:8000. With --build, builds only.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh emscripten python3

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The WebAssembly build (emcmake cmake): the program with the browser backend
 # (platform/web), as a page of static files in the build folder. The window
-# backend, the tests and the benchmarks are native only; the font tool is built
-# for the host, since it runs during the build.
+# backend, the tests, the benchmarks and the install rules are native only; the
+# font tool is built for the host, since it runs during the build.
 
 set(PRALLINO_SDL OFF CACHE BOOL "" FORCE)
 set(PRALLINO_TESTS OFF CACHE BOOL "" FORCE)
@@ -10,6 +10,45 @@ set(PRALLINO_BENCH OFF CACHE BOOL "" FORCE)
 
 # Halt unwinds the program, so exceptions are on everywhere.
 add_compile_options(-fexceptions)
+
+# zlib (the PNG shots, the journal) from Debian's source package of the native zlib1g's
+# version, so the page's pictures compress to the native program's bytes. The download
+# is checked (tools/fetch-zlib-source.sh) and kept in the build folder.
+enable_language(C)
+set(PRALLINO_ZLIB_DOWNLOAD ${CMAKE_BINARY_DIR}/zlib-download)
+execute_process(
+  COMMAND ${CMAKE_SOURCE_DIR}/tools/fetch-zlib-source.sh ${PRALLINO_ZLIB_DOWNLOAD}
+  OUTPUT_VARIABLE zlib_tarball OUTPUT_STRIP_TRAILING_WHITESPACE
+  RESULT_VARIABLE zlib_fetched)
+if(NOT zlib_fetched EQUAL 0)
+  message(FATAL_ERROR "The web build needs Debian's zlib source (see above)")
+endif()
+# Extracted again whenever the checked tarball is another one.
+file(SHA256 ${zlib_tarball} zlib_sum)
+set(zlib_stamp ${CMAKE_BINARY_DIR}/zlib-source/extracted.sha256)
+set(zlib_extracted "")
+if(EXISTS ${zlib_stamp})
+  file(READ ${zlib_stamp} zlib_extracted)
+endif()
+if(NOT zlib_extracted STREQUAL zlib_sum)
+  file(REMOVE_RECURSE ${CMAKE_BINARY_DIR}/zlib-source)
+  file(ARCHIVE_EXTRACT INPUT ${zlib_tarball} DESTINATION ${CMAKE_BINARY_DIR}/zlib-source)
+  file(WRITE ${zlib_stamp} ${zlib_sum})
+endif()
+file(GLOB zlib_dir LIST_DIRECTORIES true ${CMAKE_BINARY_DIR}/zlib-source/zlib-*)
+if(NOT EXISTS ${zlib_dir}/deflate.c)
+  message(FATAL_ERROR "${zlib_tarball} holds no zlib sources")
+endif()
+# The in-memory part of the library: no gz* file functions, no inflateBack.
+set(zlib_sources)
+foreach(name adler32 compress crc32 deflate inffast inflate inftrees trees uncompr zutil)
+  list(APPEND zlib_sources ${zlib_dir}/${name}.c)
+endforeach()
+add_library(prallino_zlib STATIC ${zlib_sources})
+target_include_directories(prallino_zlib SYSTEM PUBLIC ${zlib_dir})
+target_compile_definitions(prallino_zlib PRIVATE HAVE_UNISTD_H HAVE_STDARG_H)
+target_compile_options(prallino_zlib PRIVATE -w)  # its own code, not ours to warn about
+add_library(ZLIB::ZLIB ALIAS prallino_zlib)
 
 find_program(PRALLINO_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set(PRALLINO_MAKEFONTS ${CMAKE_BINARY_DIR}/host/makefonts)

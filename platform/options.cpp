@@ -2,6 +2,7 @@
 #include "platform/options.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <limits>
 
 #include "platform/services/clock.h"
@@ -25,6 +26,18 @@ bool ParseNumber(std::string_view text, long low, long high, long& value) {
   if (parsed < low || parsed > high) return false;
   value = parsed;
   return true;
+}
+
+// A decimal fraction as from_chars reads one ("2", "2.5", ".5", "1e1"): no blanks, no sign
+// in front, no hexadecimal, and nothing after it. strtod reads it, since the web build's
+// library has no from_chars for double; the program keeps the C locale.
+bool ParseDecimal(const std::string& text, double& value) {
+  if (text.empty() || !((text[0] >= '0' && text[0] <= '9') || text[0] == '.')) return false;
+  for (char c : text)
+    if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-')) return false;
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size();
 }
 
 // "YYYY-MM-DD HH:MM:SS.CC": a real calendar day inside the DOS calendar (1980-2099)
@@ -86,9 +99,7 @@ bool Apply(std::string_view name, const std::string& value, PlatformOptions& opt
     return needFile(options.replay);
   } else if (name == "--replay-speed") {
     double speed = 0.0;
-    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), speed);
-    if (value.empty() || ec != std::errc() || end != value.data() + value.size() || !(speed >= 0.1) ||
-        !(speed <= 100.0)) {
+    if (!ParseDecimal(value, speed) || !(speed >= 0.1) || !(speed <= 100.0)) {
       error = "option --replay-speed: \"" + value + "\" is not a number from 0.1 to 100";
       return false;
     }

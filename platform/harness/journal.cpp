@@ -272,7 +272,7 @@ class JournalBackend final : public Backend {
     const ::Answer result = Answered(Question::Display, [&] {
       const int opened = inner_->OpenDisplay(width, height);
       Latch();
-      return ::Answer{{opened}};
+      return ::Answer{opened};
     });
     if (Journal.mode == JournalState::Mode::Replaying && result.n[0] == 0 && inner_->OpenDisplay(width, height) != 0) {
       std::fprintf(stderr, "prallino: replay: no display; the replay goes on unseen\n");

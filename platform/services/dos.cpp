@@ -110,8 +110,8 @@ std::int32_t PackTime(const DateTime& in) {
 std::int32_t OwnProgramTime() {
   return static_cast<std::int32_t>(Answered(Question::ProgramTime, [] {
                                      struct stat st {};
-                                     if (stat("/proc/self/exe", &st) != 0) return Answer{{PackTime({1980, 1, 1, 0, 0, 0})}};
-                                     return Answer{{PackedStamp(st.st_mtime)}};
+                                     if (stat("/proc/self/exe", &st) != 0) return Answer{PackTime({1980, 1, 1, 0, 0, 0})};
+                                     return Answer{PackedStamp(st.st_mtime)};
                                    }).n[0]);
 }
 

@@ -44,7 +44,7 @@ void EmptyBuffer() {
 bool KeyPressed() {
   return Answered(Question::KeyWaiting, [] {
            LookAtInput();
-           return Answer{{!KeyBufferEmpty()}};
+           return Answer{!KeyBufferEmpty()};
          }).n[0] != 0;
 }
 
@@ -52,8 +52,8 @@ std::uint8_t ReadKey() {
   const std::int64_t code = Answered(Question::KeyRead, [] {
                               for (;;) {
                                 LookAtInput();
-                                if (TakeBreak()) return Answer{{-1}};
-                                if (Keys.count > 0) return Answer{{Take()}};
+                                if (TakeBreak()) return Answer{-1};
+                                if (Keys.count > 0) return Answer{Take()};
                                 ActiveBackend().Idle();
                               }
                             }).n[0];

@@ -38,7 +38,7 @@ int Result() { return PendingFileResult(); }
 void Reset(TypedFile& f, std::size_t recordSize) {
   const Answer a = Answered(Question::FileReset, [&] {
     ResetOnDisk(f, recordSize);
-    return Answer{{Result()}};
+    return Answer{Result()};
   });
   if (ReplayingAnswers()) {
     f.recordSize = recordSize;  // the file stays closed: its reads come from the journal
@@ -49,7 +49,7 @@ void Reset(TypedFile& f, std::size_t recordSize) {
 void Rewrite(TypedFile& f, std::size_t recordSize) {
   const Answer a = Answered(Question::FileRewrite, [&] {
     RewriteOnDisk(f, recordSize);
-    return Answer{{Result()}};
+    return Answer{Result()};
   });
   if (ReplayingAnswers()) {
     f.recordSize = recordSize;
@@ -62,7 +62,7 @@ void ReadRecord(TypedFile& f, void* record) {
   const int before = Result();
   const Answer a = Answered(Question::FileRead, [&] {
     ReadRecordOnDisk(f, record);
-    Answer read{{Result()}};
+    Answer read{Result()};
     if (before == 0 && read.n[0] == 0) read.bytes.assign(static_cast<const char*>(record), f.recordSize);
     return read;
   });
@@ -75,7 +75,7 @@ void ReadRecord(TypedFile& f, void* record) {
 void WriteRecord(TypedFile& f, const void* record) {
   const Answer a = Answered(Question::FileWrite, [&] {
     WriteRecordOnDisk(f, record);
-    return Answer{{Result()}};
+    return Answer{Result()};
   });
   if (ReplayingAnswers()) {
     if (f.fd >= 0) ReplayWrite(f, static_cast<int>(a.n[0]), [&] { WriteRecordOnDisk(f, record); });
@@ -86,7 +86,7 @@ void WriteRecord(TypedFile& f, const void* record) {
 void Close(TypedFile& f) {
   const Answer a = Answered(Question::FileClose, [&] {
     CloseOnDisk(f);
-    return Answer{{Result()}};
+    return Answer{Result()};
   });
   if (ReplayingAnswers()) {
     if (f.fd >= 0) {

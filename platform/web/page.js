@@ -9,6 +9,7 @@
 //   prallino.stdout(), prallino.stderr()   what the program wrote there
 //   prallino.readFile(path)   one file (play writes trace=1 and sound-log=1 to /tmp)
 //   prallino.results()        the stored PRALLINO.RES (play only)
+// record=NAME writes the run's journal, replay=NAME (fetched like a script) plays one back.
 'use strict';
 
 (function () {
@@ -20,24 +21,31 @@
   const statusLine = $('status');
   const restartButton = $('restart');
 
-  const kRunDir = '/run';        // scripted runs: a fresh folder in memory
+  const kRunDir = '/run';        // scripted runs and replays: a fresh folder in memory
   const kSaveDir = '/prallino';  // play: the folder kept in IndexedDB
   const kResults = 'PRALLINO.RES';
   const scripted = params.has('script');
+  // A scripted run and a replay keep their files in memory: a replay writes PRALLINO.RES,
+  // which must not take the place of the stored one.
+  const scratch = scripted || params.has('replay');
 
   // ---- The options from the query
-  // script=NAME (fetched beside the page), trace=1, sound-log=1, headless, no-mouse and the
-  // options with a value; anything else goes to the program as it stands, which refuses it.
+  // script=NAME and replay=NAME (fetched beside the page), trace=1, sound-log=1, record=NAME,
+  // headless, no-mouse and the options with a value; anything else goes to the program as it
+  // stands, which refuses it. The files the page names itself are plain names in one folder.
   const kValueOptions = ['clock', 'adapter', 'heap-limit', 'ticks-per-second'];
   const kFlagOptions = ['headless', 'no-mouse', 'fullscreen'];
   // A scripted run writes its logs beside its shots; play keeps them out of the stored folder.
-  const logDir = scripted ? '' : '/tmp/';
-  let scriptName = '';
+  const logDir = scratch ? '' : '/tmp/';
+  const fileName = (path) => path.split('/').pop();
+  const fetched = [];  // the files fetched into the run's folder: { name, url }
   const args = [];
   for (const [key, value] of params) {
-    if (key === 'script') {
-      scriptName = value;
-      args.push('--script', value.split('/').pop());
+    if (key === 'script' || key === 'replay') {
+      fetched.push({ name: fileName(value), url: pageFileUrl(value) });
+      args.push('--' + key, fileName(value));
+    } else if (key === 'record') {
+      args.push('--record', logDir + fileName(value));
     } else if (key === 'trace') {
       if (value !== '0') args.push('--trace', logDir + 'trace.jsonl');
     } else if (key === 'sound-log') {
@@ -52,8 +60,8 @@
     }
   }
 
-  // A script is a file beside the page: a plain relative path, never another host.
-  function scriptUrl(name) {
+  // A script or a journal is a file beside the page: a plain relative path, never another host.
+  function pageFileUrl(name) {
     if (!/^[A-Za-z0-9_][A-Za-z0-9_.\/-]*$/.test(name) || name.split('/').includes('..')) return null;
     return new URL(name, location.href).href;
   }
@@ -209,7 +217,7 @@
   $('fullscreen').addEventListener('click', (e) => { e.currentTarget.blur(); page.toggleFullscreen(); });
   $('download').addEventListener('click', (e) => {
     e.currentTarget.blur();
-    const data = scripted ? null : savedResults();
+    const data = scratch ? null : savedResults();
     if (!data) { setStatus('Noch keine Ergebnisse gespeichert.'); return; }
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([data], { type: 'application/octet-stream' }));
@@ -220,7 +228,7 @@
   $('upload').addEventListener('change', async (e) => {
     const file = e.target.files[0];
     e.target.value = '';
-    if (!file || scripted) return;
+    if (!file || scratch) return;
     // A results file is 10340 bytes; anything far larger is not one (the game judges the rest).
     if (file.size > 65536) { setStatus('Das ist keine PRALLINO.RES.'); return; }
     const data = new Uint8Array(await file.arrayBuffer());
@@ -238,11 +246,9 @@
   const wasmDate = fetch('prallino.wasm', { method: 'HEAD', cache: 'no-store' })
     .then((r) => Date.parse(r.headers.get('Last-Modified') || ''))
     .catch(() => NaN);
-  const script = scripted ? (() => {
-    const url = scriptUrl(scriptName);
-    if (!url) return Promise.resolve(null);
-    return fetch(url, { cache: 'no-store' }).then((r) => (r.ok ? r.arrayBuffer() : null)).catch(() => null);
-  })() : null;
+  const downloads = fetched.map(({ name, url }) => (url
+    ? fetch(url, { cache: 'no-store' }).then((r) => (r.ok ? r.arrayBuffer() : null)).catch(() => null)
+    : Promise.resolve(null)).then((data) => ({ name, data })));
 
   function prepareFiles() {
     addRunDependency('prallino-files');
@@ -250,11 +256,13 @@
       FS.writeFile('/proc/self/exe', new Uint8Array(0));
       if (!Number.isNaN(t)) FS.utime('/proc/self/exe', t, t);
     })];
-    if (scripted) {
+    if (scratch) {
       FS.mkdir(kRunDir);
       FS.chdir(kRunDir);
-      // A script that cannot be fetched is missing for the program, which says so.
-      steps.push(script.then((data) => { if (data) FS.writeFile(scriptName.split('/').pop(), new Uint8Array(data)); }));
+      // A file that cannot be fetched is missing for the program, which says so.
+      for (const download of downloads) {
+        steps.push(download.then(({ name, data }) => { if (data) FS.writeFile(name, new Uint8Array(data)); }));
+      }
     } else {
       FS.mkdir(kSaveDir);
       FS.mount(IDBFS, {}, kSaveDir);
@@ -281,10 +289,10 @@
   window.prallino = {
     done,
     firstFrame,
-    files: () => listFiles(scripted ? kRunDir : kSaveDir, '', {}),
+    files: () => listFiles(scratch ? kRunDir : kSaveDir, '', {}),
     stdout: () => outLines.join('\n') + (outLines.length ? '\n' : ''),
     stderr: () => errLines.join('\n') + (errLines.length ? '\n' : ''),
-    results: () => (scripted ? null : savedResults()),
+    results: () => (scratch ? null : savedResults()),
     readFile: (path) => { try { return FS.readFile(path); } catch (e) { return null; } },
     exitCode: null,
   };

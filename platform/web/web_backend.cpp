@@ -93,6 +93,8 @@ class WebBackend final : public Backend {
     WaitUntil(seriesStart_ + static_cast<double>(seriesTicks_) * periodMs_);
   }
 
+  // WakeBy is left at the default: the time of day's hint falls due every hundredth, and a
+  // quiet page woken that often costs several times the CPU of the 100 ms passes.
   void Idle() override {
     const double now = Now();
     WaitUntil(now + (now - lastActivity_ < kActiveMs ? 1.0 : kQuietIdleMs));

@@ -60,6 +60,8 @@ TEST(Options, EveryOptionInBothSpellings) {
       {{"--record", "run.jnl"}, [](const PlatformOptions& o) { return o.record == "run.jnl"; }},
       {{"--replay=run.jnl", "--replay-speed", "2.5"},
        [](const PlatformOptions& o) { return o.replay == "run.jnl" && o.replaySpeed == 2.5; }},
+      {{"--replay=j", "--replay-speed=.5"}, [](const PlatformOptions& o) { return o.replaySpeed == 0.5; }},
+      {{"--replay=j", "--replay-speed=1e1"}, [](const PlatformOptions& o) { return o.replaySpeed == 10.0; }},
       {{"--replay", "run.jnl", "--headless", "--trace", "t"}, [](const PlatformOptions& o) { return o.headless; }},
   };
   for (const auto& c : cases) {
@@ -103,6 +105,11 @@ TEST(Options, BadOptionsGiveAMessageNamingTheOption) {
       {{"--record="}, "option --record needs a file name"},
       {{"--replay", "j", "--replay-speed", "0"}, "option --replay-speed: \"0\" is not a number from 0.1 to 100"},
       {{"--replay", "j", "--replay-speed=fast"}, "option --replay-speed: \"fast\" is not a number from 0.1 to 100"},
+      // Plain decimals only: no blank, sign, hexadecimal or trailing text.
+      {{"--replay", "j", "--replay-speed= 2"}, "option --replay-speed: \" 2\" is not a number from 0.1 to 100"},
+      {{"--replay", "j", "--replay-speed=+2"}, "option --replay-speed: \"+2\" is not a number from 0.1 to 100"},
+      {{"--replay", "j", "--replay-speed=0x10"}, "option --replay-speed: \"0x10\" is not a number from 0.1 to 100"},
+      {{"--replay", "j", "--replay-speed=2e"}, "option --replay-speed: \"2e\" is not a number from 0.1 to 100"},
       {{"--replay-speed=2"}, "option --replay-speed needs --replay"},
       // A replay takes its input and the game's options from the journal.
       {{"--replay", "j", "--script", "s"}, "option --script cannot go with --replay: the journal holds it"},

@@ -118,6 +118,41 @@ test('scripted runs in the page write what the native program writes', async (t)
   }
 });
 
+// A run in the page on its real clock, recorded: the native program replays the journal
+// headless to the same trace and PRALLINO.RES, and so does the page, fetching the journal.
+test('a journal recorded in the page replays natively and in the page', async () => {
+  const script = 'wait 200\nkey SPACE\nwait 50\nkey RET\nwait 50\nkey RET\nwait 50\ntype Jo\nkey RET\n' +
+    'wait 50\nkey SPACE\nwait 50\nkey RET\nwait 50\nkey RET\nwait 2000\nkey Q\n';
+  writeFileSync(join(site, 'scripts', 'journal.txt'), script);
+  const page = await openPage('?' + new URLSearchParams({ script: 'scripts/journal.txt', record: 'run.jnl', trace: '1' }));
+  const code = await page.evaluate('prallino.done');
+  assert.equal(code, 2, await page.evaluate('prallino.stderr()'));
+  const recorded = await pageFiles(page);
+  await page.close();
+  assert.ok(recorded['run.jnl'] && recorded['trace.jsonl'] && recorded['PRALLINO.RES'], Object.keys(recorded).join(' '));
+
+  const dir = mkdtempSync(join(tmpdir(), 'prallino-replay-'));
+  try {
+    writeFileSync(join(dir, 'run.jnl'), recorded['run.jnl']);
+    const run = spawnSync(native, ['--headless', '--replay', 'run.jnl', '--trace', 'trace.jsonl'], { cwd: dir });
+    assert.equal(run.status, code, String(run.stderr));
+    for (const file of ['trace.jsonl', 'PRALLINO.RES']) {
+      assert.ok(readFileSync(join(dir, file)).equals(recorded[file]), `native replay: ${file} differs from the page's`);
+    }
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+
+  writeFileSync(join(site, 'scripts', 'journal.jnl'), recorded['run.jnl']);
+  const replay = await openPage('?headless&replay=scripts/journal.jnl&trace=1');
+  assert.equal(await replay.evaluate('prallino.done'), code, await replay.evaluate('prallino.stderr()'));
+  const replayed = await pageFiles(replay);
+  for (const file of ['trace.jsonl', 'PRALLINO.RES']) {
+    assert.ok(replayed[file] && replayed[file].equals(recorded[file]), `replay in the page: ${file} differs`);
+  }
+  await replay.close();
+});
+
 test('an unknown option in the query is refused as on the command line', async () => {
   const page = await openPage('?headless=1&bogus=1');
   assert.equal(await page.evaluate('prallino.done'), 64);
