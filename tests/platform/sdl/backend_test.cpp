@@ -26,6 +26,7 @@
 #include "shell/game_state.h"
 #include "support/files.h"
 #include "support/halt_code.h"
+#include "support/offscreen_window.h"
 
 namespace {
 
@@ -35,15 +36,7 @@ void NoteQuit() { quitSeen = true; }
 class SdlBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    PlatformOptions options;
-    options.adapter = Adapter::EGA;
-    ResetPlatform(options, MakeSdlBackend(200, false));
-    ResetGameState();
-    RegisterBuiltInGraphics();
-    InitGraphics();
-    ASSERT_TRUE(GraphicsOpen());
+    ASSERT_NO_FATAL_FAILURE(StartOffscreenWindow());
     quitSeen = false;
   }
   void TearDown() override {

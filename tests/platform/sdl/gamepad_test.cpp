@@ -21,22 +21,15 @@
 #include "screen/question.h"
 #include "shell/builtin_graphics.h"
 #include "shell/game_state.h"
+#include "support/offscreen_window.h"
 
 namespace {
 
 class GamepadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");  // the offscreen window has no focus
-    PlatformOptions options;
-    options.adapter = Adapter::EGA;
-    ResetPlatform(options, MakeSdlBackend(200, false));
-    ResetGameState();
-    RegisterBuiltInGraphics();
-    InitGraphics();
-    ASSERT_TRUE(GraphicsOpen());
+    ASSERT_NO_FATAL_FAILURE(StartOffscreenWindow());
     device_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                         SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_GE(device_, 0) << SDL_GetError();
