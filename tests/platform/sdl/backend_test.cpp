@@ -26,7 +26,7 @@
 #include "shell/game_state.h"
 #include "support/files.h"
 #include "support/halt_code.h"
-#include "support/offscreen_window.h"
+#include "offscreen_window.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "screen/question.h"
 #include "shell/builtin_graphics.h"
 #include "shell/game_state.h"
-#include "support/offscreen_window.h"
+#include "offscreen_window.h"
 
 namespace {
 
