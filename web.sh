@@ -9,7 +9,8 @@ tools/install-deps.sh emscripten python3
 # Debian's emscripten runs its JS optimizer with node and needs Debian's node modules
 # (acorn), which another Node.js on the machine does not look for by itself.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
+# PRALLINO_WERROR=ON (the browser tests set it) turns warnings into errors, as in our other builds.
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DPRALLINO_WERROR="${PRALLINO_WERROR:-OFF}" >/dev/null
 cmake --build build-web -j"$(nproc)"
 [ "${1:-}" = "--build" ] && exit 0
 echo "PRALLINO: http://127.0.0.1:8000/ (Ctrl+C ends the server)"

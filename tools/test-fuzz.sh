@@ -16,7 +16,7 @@ if apt-cache show "libclang-rt-$major-dev" >/dev/null 2>&1; then tools/install-d
 
 dir="$PWD/build-fuzz"
 CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRALLINO_FUZZ=ON \
-  -DPRALLINO_TESTS=OFF -DPRALLINO_BENCH=OFF -DPRALLINO_SDL=OFF >/dev/null
+  -DPRALLINO_TESTS=OFF -DPRALLINO_BENCH=OFF -DPRALLINO_SDL=OFF -DPRALLINO_WERROR=ON >/dev/null
 cmake --build "$dir" -j"$(nproc)" --target fuzz_targets
 
 for source in tests/fuzz/*_fuzz.cpp; do

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh emscripten chromium nodejs python3
-./web.sh --build
+PRALLINO_WERROR=ON ./web.sh --build
 if [ ! -x build/prallino ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build -j"$(nproc)" --target prallino
