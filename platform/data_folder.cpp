@@ -53,6 +53,8 @@ void AnchorOptionPaths(PlatformOptions& options) {
   Anchor(options.script);
   Anchor(options.trace);
   Anchor(options.soundLog);
+  Anchor(options.record);
+  Anchor(options.replay);
   if (options.shots != ".") Anchor(options.shots);
 }
 

@@ -71,6 +71,8 @@ constexpr std::string_view kFromTheJournal[] = {"--script", "--clock", "--adapte
 // Stores one option's value; false with error set when the value is malformed.
 bool Apply(std::string_view name, const std::string& value, PlatformOptions& options, std::string& error) {
   const std::string option(name);
+  // A file-name option must also be anchored in AnchorOptionPaths (data_folder.cpp), so that
+  // under --xdg it still names a file of the start directory.
   auto needFile = [&](std::string& target) {
     if (value.empty()) {
       error = "option " + option + " needs a file name";

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <iterator>
 #include <cstdio>
 
 #include "platform/services/halt.h"
@@ -24,8 +25,10 @@
 
 namespace {
 
-constexpr std::size_t kBufferBytes = 1u << 20;        // never outgrown: a crash must find it in place
-constexpr std::size_t kFlushBytes = kBufferBytes / 2;  // a block is written once this much waits
+// Never outgrown, so a crash finds the buffer in place: room for the largest entry (a file
+// read of up to 1 MiB) after a flush.
+constexpr std::size_t kBufferBytes = 2u << 20;
+constexpr std::size_t kFlushBytes = 1u << 19;  // a block is written once this much waits
 constexpr double kFlushSeconds = 1.0;
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 
@@ -43,6 +46,7 @@ struct JournalState {
   std::string buffer;  // entries not yet in the file
   AnswerHistory history;
   std::chrono::steady_clock::time_point lastFlush{};
+  struct sigaction crashActions[std::size(kCrashSignals)] = {};  // the handlers ours stand in for
 
   // Replaying.
   std::string loaded;  // the entries of the loaded journal
@@ -74,23 +78,9 @@ PacingLink Pacing;
 
 // ---- Recording -------------------------------------------------------------
 
-bool WriteAll(int fd, const void* data, std::size_t size) {
-  const auto* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = write(fd, bytes, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 void WriteOrWarn(std::string_view bytes) {
   if (Journal.writeFailed || Journal.fd < 0) return;
-  if (!WriteAll(Journal.fd, bytes.data(), bytes.size())) {
+  if (!WriteFully(Journal.fd, bytes.data(), bytes.size())) {
     Journal.writeFailed = true;
     std::fprintf(stderr, "prallino: --record: cannot write %s; the journal ends here\n", Journal.path.c_str());
   }
@@ -115,18 +105,26 @@ extern "C" void OnCrash(int signal) {
     const std::string_view rest(data + from, to - from);
     unsigned char header[kBlockHeaderBytes];
     RawBlockHeader(rest, header);
-    if (WriteAll(fd, header, sizeof header)) WriteAll(fd, rest.data(), rest.size());
+    if (WriteFully(fd, header, sizeof header)) WriteFully(fd, rest.data(), rest.size());
   }
-  std::signal(signal, SIG_DFL);
+  // The handler there was before ours (the default, or a sanitizer's) takes the signal on.
+  for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
+    if (kCrashSignals[i] == signal) sigaction(signal, &Journal.crashActions[i], nullptr);
+  }
   std::raise(signal);
 }
 
+// On: ours in place of the handlers there were; off: those handlers back.
 void InstallCrashHandlers(bool on) {
-  for (const int signal : kCrashSignals) {
+  for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
+    if (!on) {
+      sigaction(kCrashSignals[i], &Journal.crashActions[i], nullptr);
+      continue;
+    }
     struct sigaction action {};
-    action.sa_handler = on ? OnCrash : SIG_DFL;
+    action.sa_handler = OnCrash;
     sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
+    sigaction(kCrashSignals[i], &action, &Journal.crashActions[i]);
   }
 }
 
@@ -144,7 +142,8 @@ void Append(const JournalEntry& entry) {
   EncodeEntry(entry, Journal.history, Journal.buffer);
   Crash.data = Journal.buffer.data();
   Crash.to = Journal.buffer.size();
-  FlushIfDue();
+  // The time is looked at in the waits; here only the amount.
+  if (Journal.buffer.size() >= kFlushBytes) Flush();
 }
 
 // The clock moved since the journal last had it: one entry of that kind says how far.

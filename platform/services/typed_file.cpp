@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/services/typed_file_disk.h"
+#include "platform/services/whole_file.h"
 
 namespace {
 
@@ -105,16 +106,8 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
     allowed = static_cast<std::size_t>(Files.diskFullAfter);
     full = true;
   }
-  std::size_t done = 0;
-  while (done < allowed) {
-    ssize_t n = write(fd, data + done, allowed - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (Files.diskFullAfter >= 0) Files.diskFullAfter -= static_cast<long>(done);
+  if (!WriteFully(fd, data, allowed)) return false;
+  if (Files.diskFullAfter >= 0) Files.diskFullAfter -= static_cast<long>(allowed);
   if (full) errno = EIO;
   return !full;
 }
@@ -210,17 +203,10 @@ int CopyFile(const std::string& from, const std::string& to) {
       break;
     }
     if (n == 0) break;
-    std::size_t done = 0;
-    while (done < static_cast<std::size_t>(n)) {
-      ssize_t w = write(out, buffer + done, static_cast<std::size_t>(n) - done);
-      if (w < 0 && errno == EINTR) continue;
-      if (w < 0) {
-        err = errno;
-        break;
-      }
-      done += static_cast<std::size_t>(w);
+    if (!WriteFully(out, buffer, static_cast<std::size_t>(n))) {
+      err = errno;
+      break;
     }
-    if (err != 0) break;
   }
   if (err == 0) TakeOwnerAndMode(out, st);
   if (err == 0 && fsync(out) != 0) err = errno;

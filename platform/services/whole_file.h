@@ -2,6 +2,7 @@
 // Reading a whole file, and writing one so that a reader never sees half of it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,3 +10,6 @@
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 // Writes bytes beside path and renames them over it; false (and nothing left behind) on failure.
 bool WriteWholeFile(const std::string& path, std::string_view bytes);
+// Writes all size bytes to fd, going on after interruptions; false (errno set) on a failure.
+// Safe in a signal handler.
+bool WriteFully(int fd, const void* data, std::size_t size);

@@ -77,11 +77,15 @@ TEST(DataFolder, RelativeOptionPathsKeepNamingWhatTheyNamedAtTheStart) {
   options.trace = "/abs/t.jsonl";
   options.soundLog = "logs/s.log";
   options.shots = "shots";
+  options.record = "run.jnl";
+  options.replay = "old/run.jnl";
   AnchorOptionPaths(options);
   EXPECT_EQ(options.script, start.File("s.txt"));
   EXPECT_EQ(options.trace, "/abs/t.jsonl");
   EXPECT_EQ(options.soundLog, start.File("logs/s.log"));
   EXPECT_EQ(options.shots, start.File("shots"));
+  EXPECT_EQ(options.record, start.File("run.jnl"));
+  EXPECT_EQ(options.replay, start.File("old/run.jnl"));
 
   PlatformOptions defaults;
   AnchorOptionPaths(defaults);
