@@ -236,9 +236,9 @@ class SdlBackend final : public Backend {
 
   void HandleEvent(const SDL_Event& event) {
     ++eventsTaken_;
-    if (event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT || event.type == SDL_MOUSEMOTION ||
-        event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
-        gamepads_.HandleEvent(event, Now())) {
+    const bool controller = gamepads_.HandleEvent(event, Now());  // opens, closes, types keys
+    if (controller || event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT || event.type == SDL_MOUSEMOTION ||
+        event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
       (waiting_ ? inputBeforePass_ : inputInPass_) = true;
     }
     switch (event.type) {

@@ -316,12 +316,18 @@ bool SdlDisplay::PresentSurface() {
   if (!direct && (scratch_ == nullptr || scratch_->w != dest.w || scratch_->h != dest.h)) {
     if (scratch_ != nullptr) SDL_FreeSurface(scratch_);
     scratch_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(dest.w, 1), std::max(dest.h, 1), 32, SDL_PIXELFORMAT_ARGB8888);
-    if (scratch_ == nullptr) return false;
+    if (scratch_ == nullptr) {
+      FullFrameNeeded();  // the changes taken are not shown: the next frame draws all
+      return false;
+    }
     SDL_SetSurfaceBlendMode(scratch_, SDL_BLENDMODE_NONE);  // a copy, not a blend
   }
   std::uint32_t colours[16];
   MapPalette(direct ? surface->format : scratch_->format, colours);
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+    FullFrameNeeded();
+    return false;
+  }
   if (full) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   rects_.clear();
   if (picture) {
@@ -370,12 +376,9 @@ bool SdlDisplay::PresentRenderer() {
   const bool picture = TakeChanges(bands_) && screen_ != nullptr;
   if (!full && bands_.empty()) return false;
   if (picture && !bands_.empty()) {
-    int first = bands_.front().top;
-    int last = bands_.front().bottom;
-    for (const Band& band : bands_) {
-      first = std::min(first, band.top);
-      last = std::max(last, band.bottom);
-    }
+    // The bands come top to bottom.
+    const int first = bands_.front().top;
+    const int last = bands_.back().bottom;
     const int w = ScreenWidth();
     Uint32 colours[16];
     for (int i = 0; i < 16; ++i) colours[i] = 0xFF000000u | kPalette[i];
@@ -390,6 +393,8 @@ bool SdlDisplay::PresentRenderer() {
         for (int x = 0; x < w; ++x) out[x] = colours[in[x] & 15];
       }
       SDL_UnlockTexture(screen_);
+    } else {
+      FullFrameNeeded();
     }
     sharpValid_ = false;
   }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Enlarges the indexed screen to the window's picture size on the processor, for
-// SDL's software renderer: the result of doubling (tripling ...) every pixel and then
-// smoothing down to the final size, so pixels stay sharp and rows stay even.
+// Enlarges the indexed screen to the window's picture size on the processor, for the
+// window surface: the result of doubling (tripling ...) every pixel and then smoothing
+// down to the final size, so pixels stay sharp and rows stay even.
 // Only the output rows that changed source rows reach are computed again.
 #pragma once
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/sdl/x11_fullscreen.h"
 
-#if defined(PRALLINO_X11)
+#if defined(PRALLINO_HAVE_X11)
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #endif
 
-#if defined(PRALLINO_X11) && defined(SDL_VIDEO_DRIVER_X11)
+#if defined(PRALLINO_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
 
 namespace {
 
