@@ -4,9 +4,7 @@
 # the fuzz build's, the web build's, the browser tests'), if any are missing.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libgtest-dev libbenchmark-dev zlib1g-dev
-          console-setup-linux hershey-fonts-data
-          dpkg-dev desktop-file-utils appstream mandoc lintian file
-          libx11-dev xvfb)
+          console-setup-linux hershey-fonts-data libx11-dev xvfb)
 packages+=("$@")  # further packages a test stage needs, given by its script
 missing=()
 for p in "${packages[@]}"; do

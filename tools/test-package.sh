@@ -6,6 +6,7 @@
 # scratch root. test.sh runs it after the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+tools/install-deps.sh dpkg-dev desktop-file-utils appstream mandoc lintian file
 build=$(realpath "${1:-build}")
 
 fail() {

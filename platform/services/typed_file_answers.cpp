@@ -31,14 +31,12 @@ void ReplayWrite(TypedFile& f, int recorded, Op op) {
   }
 }
 
-int Result() { return PendingFileResult(); }
-
 }  // namespace
 
 void Reset(TypedFile& f, std::size_t recordSize) {
   const Answer a = Answered(Question::FileReset, [&] {
     ResetOnDisk(f, recordSize);
-    return Answer{Result()};
+    return Answer{PendingFileResult()};
   });
   if (ReplayingAnswers()) {
     f.recordSize = recordSize;  // the file stays closed: its reads come from the journal
@@ -49,7 +47,7 @@ void Reset(TypedFile& f, std::size_t recordSize) {
 void Rewrite(TypedFile& f, std::size_t recordSize) {
   const Answer a = Answered(Question::FileRewrite, [&] {
     RewriteOnDisk(f, recordSize);
-    return Answer{Result()};
+    return Answer{PendingFileResult()};
   });
   if (ReplayingAnswers()) {
     f.recordSize = recordSize;
@@ -59,10 +57,10 @@ void Rewrite(TypedFile& f, std::size_t recordSize) {
 }
 
 void ReadRecord(TypedFile& f, void* record) {
-  const int before = Result();
+  const int before = PendingFileResult();
   const Answer a = Answered(Question::FileRead, [&] {
     ReadRecordOnDisk(f, record);
-    Answer read{Result()};
+    Answer read{PendingFileResult()};
     if (before == 0 && read.n[0] == 0) read.bytes.assign(static_cast<const char*>(record), f.recordSize);
     return read;
   });
@@ -75,7 +73,7 @@ void ReadRecord(TypedFile& f, void* record) {
 void WriteRecord(TypedFile& f, const void* record) {
   const Answer a = Answered(Question::FileWrite, [&] {
     WriteRecordOnDisk(f, record);
-    return Answer{Result()};
+    return Answer{PendingFileResult()};
   });
   if (ReplayingAnswers()) {
     if (f.fd >= 0) ReplayWrite(f, static_cast<int>(a.n[0]), [&] { WriteRecordOnDisk(f, record); });
@@ -86,7 +84,7 @@ void WriteRecord(TypedFile& f, const void* record) {
 void Close(TypedFile& f) {
   const Answer a = Answered(Question::FileClose, [&] {
     CloseOnDisk(f);
-    return Answer{Result()};
+    return Answer{PendingFileResult()};
   });
   if (ReplayingAnswers()) {
     if (f.fd >= 0) {

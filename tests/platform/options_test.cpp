@@ -149,7 +149,7 @@ TEST(Options, HelpNamesEveryOption) {
 TEST(Options, HelpNamesEveryExitCode) {
   const std::string help = OptionsHelpText();
   for (int code : {kExitNormal, kExitOutOfMemory, kExitGraphicsFailed, kExitEmergencyStop, kExitScriptEnded, kExitUsage,
-                   kExitInternalError, kExitBreak, kRunErrorRange, kRunErrorHeapOverflow, kRunErrorInvalidPointer}) {
+                   kExitReplayOutOfStep, kExitInternalError, kExitBreak, kRunErrorRange, kRunErrorHeapOverflow, kRunErrorInvalidPointer}) {
     const std::string number = std::to_string(code);
     EXPECT_TRUE(help.find("\n  " + number + " ") != std::string::npos || help.find("; " + number + " ") != std::string::npos)
         << code;

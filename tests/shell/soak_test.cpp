@@ -20,6 +20,7 @@
 #include "shell/main_loop.h"
 #include "shell/trace.h"
 #include "support/files.h"
+#include "support/json.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SOAK_UNDER_ASAN 1
@@ -80,12 +81,6 @@ struct Sample {
   long pass;
 };
 
-long PassOf(const std::string& json) {
-  const std::string key = "\"pass\":";
-  const std::string::size_type at = json.find(key);
-  return at == std::string::npos ? -1 : std::stol(json.substr(at + key.size()));
-}
-
 TEST(Soak, ManyGamesInOneRunKeepTheHeapFlat) {
   TempFolder folder(true);
   StartScriptedRun(SoakScript(kGames), folder.path().string());
@@ -95,7 +90,7 @@ TEST(Soak, ManyGamesInOneRunKeepTheHeapFlat) {
     const std::size_t heap = HeapInUse();  // before the dump's own text is made
     const long resident = ResidentKiB();
     std::string json = GameRecordsJson();
-    samples.push_back({heap, resident, PassOf(json)});
+    samples.push_back({heap, resident, std::stol(JsonValue(JsonMembers(json), "pass"))});
     return json;
   });
   int code = -1;
