@@ -107,10 +107,8 @@ extern "C" void OnCrash(int signal) {
     RawBlockHeader(rest, header);
     if (WriteFully(fd, header, sizeof header)) WriteFully(fd, rest.data(), rest.size());
   }
-  // The handler there was before ours (the default, or a sanitizer's) takes the signal on.
-  for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
-    if (kCrashSignals[i] == signal) sigaction(signal, &Journal.crashActions[i], nullptr);
-  }
+  // The program ends by the signal itself, as it would have without a journal.
+  std::signal(signal, SIG_DFL);
   std::raise(signal);
 }
 
