@@ -34,19 +34,15 @@ inline std::string TestFile(const std::string& name) {
   return std::filesystem::absolute(std::filesystem::path(source ? source : ".") / "tests" / name).string();
 }
 
-// Runs the program in folder with the given arguments; script text goes to script.txt
-// (passed as --script) unless empty. env entries are "NAME=value" to set or "-NAME" to unset.
-inline ProgramRun RunPrallino(const RunFolder& folder, std::vector<std::string> args, const std::string& script,
-                              const std::vector<std::string>& env = {}) {
-  if (!script.empty()) {
-    folder.Write("script.txt", script);
-    args.insert(args.begin(), {"--script", "script.txt"});
-  }
-  const std::string outPath = (folder.path() / ".stdout").string();
-  const std::string errPath = (folder.path() / ".stderr").string();
+// Runs program in dir with the given arguments, its standard output and error going to
+// the files outPath and errPath; gives its exit code (128 + the signal when one ended it).
+// env entries are "NAME=value" to set or "-NAME" to unset.
+inline int RunProgramIn(const std::string& program, const std::filesystem::path& dir, std::vector<std::string> args,
+                        const std::string& outPath, const std::string& errPath,
+                        const std::vector<std::string>& env = {}) {
   const pid_t pid = fork();
   if (pid == 0) {
-    if (chdir(folder.path().c_str()) != 0) _exit(120);
+    if (chdir(dir.c_str()) != 0) _exit(120);
     if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr)) _exit(121);
     for (const std::string& e : env) {
       if (!e.empty() && e[0] == '-') {
@@ -56,17 +52,30 @@ inline ProgramRun RunPrallino(const RunFolder& folder, std::vector<std::string> 
       }
     }
     std::vector<char*> argv;
-    std::string bin = ProgramPath();
+    std::string bin = program;
     argv.push_back(bin.data());
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     execv(bin.c_str(), argv.data());
     _exit(127);
   }
-  ProgramRun run;
   int status = 0;
   waitpid(pid, &status, 0);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Runs the program in folder with the given arguments; script text goes to script.txt
+// (passed as --script) unless empty. env as for RunProgramIn.
+inline ProgramRun RunPrallino(const RunFolder& folder, std::vector<std::string> args, const std::string& script,
+                              const std::vector<std::string>& env = {}) {
+  if (!script.empty()) {
+    folder.Write("script.txt", script);
+    args.insert(args.begin(), {"--script", "script.txt"});
+  }
+  const std::string outPath = (folder.path() / ".stdout").string();
+  const std::string errPath = (folder.path() / ".stderr").string();
+  ProgramRun run;
+  run.exitCode = RunProgramIn(ProgramPath(), folder.path(), std::move(args), outPath, errPath, env);
   run.out = folder.Read(".stdout");
   run.err = folder.Read(".stderr");
   return run;
