@@ -2,7 +2,9 @@
 // PRALLINO: reads the platform options, picks a backend, runs the program and
 // returns its exit code.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -60,6 +62,12 @@ int main(int argc, char** argv) {
 
   // The data folder becomes the current directory before any file is read or written.
   if (options.xdg && !EnterDataFolder(options, error)) return Fail(kExitUsage, error);
+  // The window names a screenshot's folder when it is not where the player started.
+  std::string shotFolder;
+  if (options.xdg) {
+    std::error_code ec;
+    shotFolder = ShownFolder(std::filesystem::current_path(ec).string(), std::getenv("HOME"));
+  }
 
   // The whole script is read and checked before anything starts.
   std::vector<ScriptLine> scriptLines;
@@ -87,7 +95,7 @@ int main(int argc, char** argv) {
     backend = MakeHeadlessBackend(options.ticksPerSecond);
   } else {
 #ifdef PRALLINO_HAVE_SDL
-    backend = MakeSdlBackend(options.ticksPerSecond, options.fullscreen);
+    backend = MakeSdlBackend(options.ticksPerSecond, options.fullscreen, shotFolder);
 #elif defined(PRALLINO_HAVE_WEB)
     backend = MakeWebBackend(options.ticksPerSecond);
 #else

@@ -64,3 +64,13 @@ bool EnterDataFolder(PlatformOptions& options, std::string& error) {
   AnchorOptionPaths(options);
   return EnterFolder(folder, error);
 }
+
+std::string ShownFolder(const std::string& folder, const char* home) {
+  if (!Absolute(home)) return folder;
+  std::string prefix = home;
+  while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+  if (prefix == "/" || folder.compare(0, prefix.size(), prefix) != 0) return folder;
+  if (folder.size() == prefix.size()) return "~";
+  if (folder[prefix.size()] != '/') return folder;
+  return "~" + folder.substr(prefix.size());
+}

@@ -93,4 +93,23 @@ TEST(DataFolder, RelativeOptionPathsKeepNamingWhatTheyNamedAtTheStart) {
   EXPECT_TRUE(defaults.trace.empty());
 }
 
+TEST(DataFolder, IsShownWithHomeAsTilde) {
+  const struct {
+    const char* folder;
+    const char* home;
+    const char* shown;
+  } cases[] = {
+      {"/home/ada/.local/share/prallino", "/home/ada", "~/.local/share/prallino"},
+      {"/home/ada/.local/share/prallino", "/home/ada/", "~/.local/share/prallino"},
+      {"/home/ada", "/home/ada", "~"},
+      {"/home/adam/prallino", "/home/ada", "/home/adam/prallino"},  // another folder that starts alike
+      {"/srv/data/prallino", "/home/ada", "/srv/data/prallino"},
+      {"/srv/data/prallino", nullptr, "/srv/data/prallino"},
+      {"/srv/data/prallino", "/", "/srv/data/prallino"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ShownFolder(c.folder, c.home), c.shown) << c.folder << " " << (c.home ? c.home : "unset");
+  }
+}
+
 }  // namespace
