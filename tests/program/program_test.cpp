@@ -47,7 +47,7 @@ TEST(Program, AScriptThatCannotBeReadIsNamedAndNothingStarts) {
   RunFolder folder;
   std::filesystem::create_directory(folder.path() / "scripts");
   ExpectRefusedBeforeStart(folder, {"--headless", "--script", "scripts"}, "",
-                           "prallino: scripts: cannot read the script\n");
+                           "prallino: scripts: cannot read the script: not a regular file\n");
 }
 
 // The start of a game, a shot and Q: the emergency stop saves the result.
