@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The script and journal files that the options name are read whole before the run
-// starts: what cannot be read so (a device, a pipe, a file too large) is refused with
-// one line and exit 64, in bounded memory and without waiting.
+// starts: what cannot be read so (a device, a pipe, a file too large, a journal that
+// would unpack to too much) is refused with one line and exit 64, in bounded memory
+// and without waiting.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,6 +58,14 @@ std::string JournalAtTheLimit() {
   return line + std::string(reinterpret_cast<const char*>(header), sizeof header) + raw;
 }
 
+// A journal under the largest size whose blocks would unpack to gigabytes.
+std::string JournalThatUnpacksToGigabytes() {
+  const std::string block = CompressedBlock(std::string(std::size_t{16} << 20, '\0'));
+  std::string file = FormatLine();
+  while (file.size() + block.size() <= kLargestInputFile) file += block;
+  return file;
+}
+
 TEST(InputFiles, WhatCannotBeReadWholeIsRefusedWithOneLineInBoundedMemory) {
   // The bytes are made for each case and let go before the run: a child forked from the test
   // starts with the test's own memory, and its peak is to be the program's.
@@ -81,6 +90,8 @@ TEST(InputFiles, WhatCannotBeReadWholeIsRefusedWithOneLineInBoundedMemory) {
        ":" + std::to_string(kScriptWaits + 2) + ": mouse needs move, down, up or click"},
       {"at the limit, refused for its last entry", "--replay", "", JournalAtTheLimit, 0, true,
        ": the journal is damaged (an entry that cannot be)"},
+      {"unpacking to gigabytes", "--replay", "", JournalThatUnpacksToGigabytes, 0, true,
+       ": the journal unpacks to more than 128 MiB"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + c.option);
