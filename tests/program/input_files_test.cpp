@@ -24,8 +24,9 @@ namespace {
 constexpr std::size_t kAddressSpace = std::size_t{1} << 30;
 // The most a run may hold at its peak: a file refused before it is read leaves the program at
 // its start-up size; one read whole is held with what was made of it (a script line takes
-// some twenty times its text).
-constexpr long kMostKilobytesUnread = 64 * 1024, kMostKilobytesRead = 512 * 1024;
+// some twenty times its text, twice that under AddressSanitizer, which keeps freed blocks).
+constexpr long kMostKilobytesUnread = 64 * 1024;
+constexpr long kMostKilobytesRead = (kAddressSanitizer ? 1024 : 512) * 1024;
 
 std::string FormatLine() {
   JournalSettings settings;
