@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/data_folder.h"
+#include "platform/harness/input_file.h"
 #include "platform/harness/journal.h"
 #include "platform/harness/script.h"
 #include "platform/harness/sound_log.h"
@@ -23,7 +24,6 @@
 #include "platform/services/halt.h"
 #include "platform/services/printable.h"
 #include "platform/services/signals.h"
-#include "platform/services/whole_file.h"
 #include "shell/game_state.h"
 #include "shell/main_loop.h"
 #include "shell/trace.h"
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   std::vector<ScriptLine> scriptLines;
   if (!options.script.empty()) {
     std::string text;
-    if (!ReadWholeFile(options.script, text)) return Fail(kExitUsage, options.script + ": cannot read the script");
+    if (!ReadInputFile(options.script, "the script", text, error)) return Fail(kExitUsage, error);
     std::optional<std::vector<ScriptLine>> lines = ParseScript(text, options.script, error);
     if (!lines) return Fail(kExitUsage, error);
     scriptLines = std::move(*lines);

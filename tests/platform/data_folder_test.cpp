@@ -3,6 +3,7 @@
 #include "platform/data_folder.h"
 
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -67,6 +68,31 @@ TEST(DataFolder, AFolderThatCannotBeMadeOrEnteredIsNamedWithTheReason) {
     EXPECT_FALSE(EnterFolder(c.path, error)) << c.path;
     EXPECT_EQ(error, "option --xdg: cannot use the folder " + c.path + ": " + c.reason);
     EXPECT_EQ(std::filesystem::current_path(), start.path());
+  }
+}
+
+// A path that fails part of the way down takes away the folders made for it, and only those.
+TEST(DataFolder, AFolderThatCannotBeMadeLeavesNoneOfTheFoldersMadeForIt) {
+  const TempFolder start(true);
+  start.Write("file", "x");
+  std::filesystem::create_directory(start.path() / "kept");
+  std::string deep = start.File("kept/new");
+  while (deep.size() <= PATH_MAX) deep += "/" + std::string(100, 'd');
+  const struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {deep + "/prallino", "File name too long"},
+      {start.File("kept/new/../../file/prallino"), "Not a directory"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(EnterFolder(c.path, error));
+    EXPECT_EQ(error, "option --xdg: cannot use the folder " + c.path + ": " + c.reason);
+    EXPECT_EQ(std::filesystem::current_path(), start.path());
+    EXPECT_TRUE(std::filesystem::is_directory(start.path() / "kept")) << "a folder that was there stays";
+    EXPECT_FALSE(std::filesystem::exists(start.path() / "kept/new")) << c.reason;
+    EXPECT_EQ(start.Read("file"), "x");
   }
 }
 
