@@ -144,7 +144,7 @@ class Golden : public testing::TestWithParam<std::string> {
     args.insert(args.end(), {"--trace", "trace.jsonl", "--sound-log", "sound.log", "--shots", "."});
     const std::string out = (base_ / (leg + ".stdout")).string();
     const std::string err = (base_ / (leg + ".stderr")).string();
-    run.exitCode = RunProgramIn(program_.string(), run.folder, args, out, err);
+    run.exitCode = RunProgramIn(program_.string(), run.folder, args, out, err).exitCode;
     run.out = ReadFile(out);
     run.err = ReadFile(err);
     for (const fs::directory_entry& entry : fs::directory_iterator(run.folder)) {
