@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/harness/journal_format.h"
 
-#include <zlib.h>
-
 #include <charconv>
 #include <limits>
 #include <vector>
+
+#include "platform/harness/zlib_pack.h"
 
 namespace {
 
@@ -67,10 +67,7 @@ std::uint32_t GetU32(std::string_view in, std::size_t pos) {
   return v;
 }
 
-std::uint32_t Crc(std::string_view bytes) {
-  return static_cast<std::uint32_t>(
-      crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
-}
+std::uint32_t Crc(std::string_view bytes) { return Crc32(bytes.data(), bytes.size()); }
 
 std::string BlockHeader(char kind, std::uint32_t rawLength, std::string_view stored) {
   std::string out(1, kind);
@@ -245,13 +242,11 @@ bool JournalDecoder::Next(JournalEntry& entry) {
 }
 
 std::string CompressedBlock(std::string_view raw) {
-  uLongf size = compressBound(static_cast<uLong>(raw.size()));
-  std::vector<Bytef> out(size);
-  if (compress2(out.data(), &size, reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
-                Z_BEST_COMPRESSION) != Z_OK) {
+  std::vector<std::uint8_t> out;
+  if (ZlibPack(raw.data(), raw.size(), out) != PackResult::Packed) {
     return BlockHeader(kKindRaw, static_cast<std::uint32_t>(raw.size()), raw) + std::string(raw);
   }
-  const std::string_view stored(reinterpret_cast<const char*>(out.data()), size);
+  const std::string_view stored(reinterpret_cast<const char*>(out.data()), out.size());
   return BlockHeader(kKindCompressed, static_cast<std::uint32_t>(raw.size()), stored) + std::string(stored);
 }
 
@@ -329,14 +324,11 @@ bool ReadJournal(std::string_view file, JournalSettings& settings, std::string& 
       // Unpacked straight into the end of raw; a spare byte gives zlib room even for an empty block.
       const std::size_t start = raw.size();
       raw.resize(start + rawLength + 1);
-      uLongf size = rawLength;
-      if (uncompress(reinterpret_cast<Bytef*>(raw.data() + start), &size,
-                     reinterpret_cast<const Bytef*>(stored.data()), storedLength) != Z_OK ||
-          size != rawLength) {
+      if (!ZlibUnpack(stored.data(), stored.size(), raw.data() + start, rawLength)) {
         error = "the journal is damaged" + where;
         return false;
       }
-      raw.resize(start + size);
+      raw.resize(start + rawLength);
     }
     pos += kBlockHeaderBytes + storedLength;
   }
