@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/graphics/adapter_name.h"
 #include "platform/harness/input_file.h"
 #include "platform/services/clock.h"
 #include "platform/services/printable.h"
@@ -124,16 +125,12 @@ bool Apply(std::string_view name, const std::string& value, PlatformOptions& opt
     }
     options.clock = value;
   } else if (name == "--adapter") {
-    if (value == "ega") {
-      options.adapter = Adapter::EGA;
-    } else if (value == "vga") {
-      options.adapter = Adapter::VGA;
-    } else if (value == "cga") {
-      options.adapter = Adapter::CGA;
-    } else {
+    const std::optional<Adapter> adapter = AdapterNamed(value);
+    if (!adapter) {
       error = "option --adapter: \"" + value + "\" is not ega, vga or cga";
       return false;
     }
+    options.adapter = *adapter;
   } else if (name == "--heap-limit") {
     long bytes = 0;
     if (!ParseNumber(value, 1, std::numeric_limits<long>::max(), bytes)) {
