@@ -84,10 +84,7 @@ int main(int argc, char** argv) {
   if (!options.replay.empty()) {
     JournalSettings recorded;
     if (!LoadJournal(options.replay, recorded, journalEntries, error)) return Fail(kExitUsage, error);
-    options.adapter = recorded.adapter;
-    options.noMouse = !recorded.mouse;
-    options.heapLimit = recorded.heapLimit;
-    options.ticksPerSecond = recorded.ticksPerSecond;
+    TakeJournalSettings(recorded, options);
   }
 
   std::unique_ptr<Backend> backend;
@@ -119,9 +116,7 @@ int main(int argc, char** argv) {
   InstallSignalHandlers();
   if (!options.script.empty()) StartScript(std::move(scriptLines), options.shots);
   if (!options.record.empty()) {
-    const JournalSettings settings{PRALLINO_VERSION, options.adapter, !options.noMouse, options.heapLimit,
-                                   options.ticksPerSecond};
-    if (!StartRecording(options.record, settings, error)) {
+    if (!StartRecording(options.record, JournalSettingsOf(options, PRALLINO_VERSION), error)) {
       ActiveBackend().Shutdown();
       CloseTrace();
       CloseSoundLog();

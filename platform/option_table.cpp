@@ -101,6 +101,7 @@ bool ReadReplaySpeed(const std::string& value, PlatformOptions& options, std::st
 using K = OptionKind;
 using O = PlatformOptions;
 
+// In the order of the help text.
 constexpr OptionSpec kOptions[] = {
     {.name = "--fullscreen", .kind = K::Switch, .help = "start in full screen", .flag = &O::fullscreen},
     {.name = "--adapter",
@@ -108,24 +109,36 @@ constexpr OptionSpec kOptions[] = {
      .argument = "ega|vga|cga",
      .help = "the graphics adapter found (640x350, 640x480 default, 640x200)",
      .read = ReadAdapter,
-     .heldByJournal = 3},
+     .heldByJournal = 3,
+     .toJournal = [](const O& options, JournalSettings& settings) { settings.adapter = options.adapter; },
+     .fromJournal = [](const JournalSettings& settings, O& options) { options.adapter = settings.adapter; }},
     {.name = "--no-mouse",
      .kind = K::Switch,
      .help = "run as if no mouse driver were installed",
      .flag = &O::noMouse,
-     .heldByJournal = 5},
+     .heldByJournal = 5,
+     .toJournal = [](const O& options, JournalSettings& settings) { settings.mouse = !options.noMouse; },
+     .fromJournal = [](const JournalSettings& settings, O& options) { options.noMouse = !settings.mouse; }},
     {.name = "--ticks-per-second",
      .kind = K::Value,
      .argument = "N",
      .help = "pace of the game loop, 1 to 100000 (default 200)",
      .read = ReadTicksPerSecond,
-     .heldByJournal = 6},
+     .heldByJournal = 6,
+     .toJournal = [](const O& options, JournalSettings& settings) {
+       settings.ticksPerSecond = options.ticksPerSecond;
+     },
+     .fromJournal = [](const JournalSettings& settings, O& options) {
+       options.ticksPerSecond = settings.ticksPerSecond;
+     }},
     {.name = "--heap-limit",
      .kind = K::Value,
      .argument = "BYTES",
      .help = "size of the heap the pop-up windows save their background in",
      .read = ReadHeapLimit,
-     .heldByJournal = 4},
+     .heldByJournal = 4,
+     .toJournal = [](const O& options, JournalSettings& settings) { settings.heapLimit = options.heapLimit; },
+     .fromJournal = [](const JournalSettings& settings, O& options) { options.heapLimit = settings.heapLimit; }},
     {.name = "--headless", .kind = K::Switch, .help = "no window and no audio; virtual clock", .flag = &O::headless},
     {.name = "--script",
      .kind = K::File,
@@ -149,7 +162,11 @@ constexpr OptionSpec kOptions[] = {
      .argument = "FILE",
      .help = "one JSON line of the game records per pass of the game loop",
      .path = &O::trace},
-    {.name = "--sound-log", .kind = K::File, .argument = "FILE", .help = "one line per speaker call", .path = &O::soundLog},
+    {.name = "--sound-log",
+     .kind = K::File,
+     .argument = "FILE",
+     .help = "one line per speaker call",
+     .path = &O::soundLog},
     {.name = "--xdg",
      .kind = K::Switch,
      .help = "keep the high scores and screenshots in $XDG_DATA_HOME/prallino\n"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The table of the command-line options: each option once, with what the parser, the --help
-// text and the --xdg anchoring need to know of it.
+// text, the journal's header and the --xdg anchoring need to know of it.
 #pragma once
 
 #include <span>
@@ -31,6 +31,10 @@ struct OptionSpec {
   // several such given, the one of the lowest number is named.
   int heldByJournal = 0;
   bool needsReplay = false;  // only with --replay
+  // Set when the journal's header holds it: copies it into a recording's header, and back
+  // from the header of the journal a replay plays.
+  void (*toJournal)(const PlatformOptions& options, JournalSettings& settings) = nullptr;
+  void (*fromJournal)(const JournalSettings& settings, PlatformOptions& options) = nullptr;
 };
 
 inline constexpr std::string_view kLargestInputFileMark = "{largest input file}";

@@ -115,6 +115,19 @@ std::optional<PlatformOptions> ParseOptions(const std::vector<std::string>& args
   return options;
 }
 
+JournalSettings JournalSettingsOf(const PlatformOptions& options, const std::string& program) {
+  JournalSettings settings;
+  settings.program = program;
+  for (const OptionSpec& option : OptionTable())
+    if (option.toJournal != nullptr) option.toJournal(options, settings);
+  return settings;
+}
+
+void TakeJournalSettings(const JournalSettings& settings, PlatformOptions& options) {
+  for (const OptionSpec& option : OptionTable())
+    if (option.fromJournal != nullptr) option.fromJournal(settings, options);
+}
+
 std::string OptionsHelpText() {
   std::string text =
       "Usage: prallino [options]\n"
