@@ -34,8 +34,9 @@ bool Apply(const OptionSpec& option, const std::string& value, PlatformOptions& 
   return option.read(value, options, error);
 }
 
-// The first option given that does not fit --replay, or the lack of it: the journal-held ones by
-// their number, else one that needs a replay; nullptr when they fit.
+// The option given that does not fit the presence or absence of --replay: with a replay, of the
+// options its journal holds the one of the lowest number; without, one that needs a replay.
+// nullptr when all fit.
 const OptionSpec* ClashWithReplay(const std::vector<const OptionSpec*>& given, bool replay) {
   const OptionSpec* clash = nullptr;
   for (const OptionSpec* option : given) {
