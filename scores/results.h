@@ -62,7 +62,7 @@ struct ScoreState {
   // The date put into a new entry, e.g. " 5. 3.1991" (day and month padded with blanks).
   std::string DateText;
   // The file was there but could not be read: before a save replaces it, it is kept
-  // beside as PRALLINO.RES.bak (numbered if that exists), so no stored result is lost.
+  // beside as PRALLINO.RES.bak (in place of an older one), so no stored result is lost.
   bool keepUnreadFile = false;
   bool operator==(const ScoreState&) const = default;
 };

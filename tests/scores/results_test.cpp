@@ -269,7 +269,8 @@ TEST_F(ResultFileTest, ResetEmptiesEveryEntry) {
 }
 
 // A file that was there but could not be read is kept beside before the first save
-// replaces it; a missing file is simply made, and a good one simply replaced.
+// replaces it, as one .bak in place of an older one; a missing file is simply made, and a
+// good one simply replaced.
 TEST_F(ResultFileTest, AnUnreadFileIsKeptAsideBeforeTheFirstSave) {
   struct Case {
     const char* name;
@@ -290,7 +291,7 @@ TEST_F(ResultFileTest, AnUnreadFileIsKeptAsideBeforeTheFirstSave) {
          WriteBytes("PRALLINO.RES", shortFile);
          WriteBytes("PRALLINO.RES.bak", {'o', 'l', 'd'});
        },
-       {"PRALLINO.RES", "PRALLINO.RES.bak", "PRALLINO.RES.bak.1"}},
+       {"PRALLINO.RES", "PRALLINO.RES.bak"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
