@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The high-score file: one block of 10340 bytes, read once per run and written
-// after every game. File errors never end the program; they lead to an error
-// screen in the ScoreWindow.
+// after every game; each save reads it again first, locked, so that games that
+// share the file keep each other's results. File errors never end the program;
+// they lead to an error screen in the ScoreWindow.
 #include "scores/results.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
+#include <utility>
 #include <type_traits>
 
 #include "platform/graphics/colours.h"
@@ -15,6 +18,7 @@
 #include "platform/services/keyboard.h"
 #include "platform/services/typed_file.h"
 #include "records/stop.h"
+#include "scores/result_list.h"
 #include "screen/choice.h"
 #include "screen/geometry.h"
 #include "screen/text.h"
@@ -65,6 +69,43 @@ void StoredInt32::Set(std::int32_t value) {
   bytes[3] = static_cast<std::uint8_t>((u >> 24) & 0xFFu);
 }
 
+namespace {
+
+std::string TableText(const ResultTableType& table) {
+  return std::string(reinterpret_cast<const char*>(&table), sizeof table);
+}
+
+// Reads the file again, locked: where another run saved since this one last read or wrote it,
+// the table becomes the file's, with this run's unsaved results entered into it; a file that
+// can no longer be read is kept aside by the save. The answers pass through the journal as
+// the first read's do. False when the lock could not be had.
+bool CatchUp(TypedFile& file) {
+  Reset(file, ResultTableSize);
+  const int openResult = IOResult();
+  if (openResult == kLockViolation) return false;
+  ResultTableType onDisk;
+  bool read = false;
+  if (openResult == 0) {
+    ReadRecord(file, &onDisk);
+    const int readResult = IOResult();
+    Close(file);
+    const int closeResult = IOResult();
+    read = readResult == 0 && closeResult == 0;
+  }
+  std::string found = read ? TableText(onDisk) : std::string();
+  if (found == Scores.fileTable) return true;  // as this run left it
+  if (read) {
+    MergeResults(onDisk);
+    Scores.keepUnreadFile = false;  // a table, saved by another run: nothing there to keep
+  } else if (openResult != kFileNotFound && openResult != kPathNotFound) {
+    Scores.keepUnreadFile = true;
+  }
+  Scores.fileTable = std::move(found);
+  return true;
+}
+
+}  // namespace
+
 void LoadResults() {
   bool errorShown = false;
   TypedFile file;
@@ -89,6 +130,7 @@ void LoadResults() {
     } else {
       ResultTable = buffer;
       Scores.ResultsLoaded = true;
+      Scores.fileTable = TableText(buffer);
     }
   }
   if (errorShown) ResetResults();
@@ -97,16 +139,28 @@ void LoadResults() {
 bool WriteResultFile() {
   TypedFile file;
   Assign(file, std::string(ResultFileName));
-  file.keepAside = Scores.keepUnreadFile;
-  Rewrite(file, ResultTableSize);
-  if (IOResult() != 0) return false;
-  WriteRecord(file, &ResultTable);
-  const int writeResult = IOResult();
-  // Closing puts the new file in place of the old one; after a failed write the old one stays.
-  Close(file);
-  const int closeResult = IOResult();
-  if (!file.keptName.empty()) Scores.keepUnreadFile = false;  // the unread file is safe beside it
-  return writeResult == 0 && closeResult == 0;
+  file.lock = true;
+  bool saved = CatchUp(file);
+  if (saved) {
+    file.keepAside = Scores.keepUnreadFile;
+    Rewrite(file, ResultTableSize);
+    saved = IOResult() == 0;
+    if (saved) {
+      WriteRecord(file, &ResultTable);
+      const int writeResult = IOResult();
+      // Closing puts the new file in place of the old one; after a failed write the old one stays.
+      Close(file);
+      const int closeResult = IOResult();
+      saved = writeResult == 0 && closeResult == 0;
+    }
+    if (!file.keptName.empty()) Scores.keepUnreadFile = false;  // the unread file is safe beside it
+  }
+  Unlock(file);
+  if (saved) {
+    Scores.fileTable = TableText(ResultTable);
+    Scores.unsaved.clear();
+  }
+  return saved;
 }
 
 void SaveResults() {
