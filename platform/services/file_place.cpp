@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#if defined(__linux__) || defined(__EMSCRIPTEN__)
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sys/random.h>
 #endif
 
@@ -90,7 +90,9 @@ std::uint64_t Mixed(std::uint64_t x) {
 // Eight bytes nobody can guess; where the system gives none, the clock and the process.
 std::uint64_t RandomNumber() {
   std::uint64_t value = 0;
-#if defined(__linux__) || defined(__EMSCRIPTEN__)
+#if defined(__EMSCRIPTEN__)
+  if (getentropy(&value, sizeof value) == 0) return value;  // the browser's random source
+#elif defined(__linux__)
   for (;;) {
     const ssize_t n = getrandom(&value, sizeof value, 0);
     if (n == static_cast<ssize_t>(sizeof value)) return value;
@@ -234,10 +236,14 @@ void RemoveStaleTemps(const FilePlace& place) {
 }
 
 mode_t NewFileMode() {
+#ifdef __EMSCRIPTEN__
+  return 0666;  // the browser's file system applies no umask (and its stand-in says 0777)
+#else
   // The umask can only be read by setting it; nothing else in the program makes files meanwhile.
   const mode_t mask = umask(022);
   umask(mask);
   return 0666 & ~mask;
+#endif
 }
 
 void TakeOwnerAndMode(int fd, const struct stat& old) {
