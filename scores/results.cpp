@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The high-score file: one block of 10340 bytes, read once per run and written
-// after every game; each save reads it again first, locked, so that games that
-// share the file keep each other's results. File errors never end the program;
-// they lead to an error screen in the ScoreWindow.
+// after every game; a save that finds it changed by another game reads it again,
+// locked, so that games that share the file keep each other's results. File
+// errors never end the program; they lead to an error screen in the ScoreWindow.
 #include "scores/results.h"
 
 #include <algorithm>
@@ -75,14 +75,13 @@ std::string TableText(const ResultTableType& table) {
   return std::string(reinterpret_cast<const char*>(&table), sizeof table);
 }
 
-// Reads the file again, locked: where another run saved since this one last read or wrote it,
-// the table becomes the file's, with this run's unsaved results entered into it; a file that
-// can no longer be read is kept aside by the save. The answers pass through the journal as
-// the first read's do. False when the lock could not be had.
-bool CatchUp(TypedFile& file) {
+// Reads the file again, under the lock the save holds: another run saved since this one last
+// read or wrote it, so the table becomes the file's, with this run's unsaved results entered
+// into it; a file that can no longer be read is kept aside by the save. The answers pass
+// through the journal as the first read's do.
+void CatchUp(TypedFile& file) {
   Reset(file, ResultTableSize);
   const int openResult = IOResult();
-  if (openResult == kLockViolation) return false;
   ResultTableType onDisk;
   bool read = false;
   if (openResult == 0) {
@@ -93,7 +92,7 @@ bool CatchUp(TypedFile& file) {
     read = readResult == 0 && closeResult == 0;
   }
   std::string found = read ? TableText(onDisk) : std::string();
-  if (found == Scores.fileTable) return true;  // as this run left it
+  if (found == Scores.fileTable) return;
   if (read) {
     MergeResults(onDisk);
     Scores.keepUnreadFile = false;  // a table, saved by another run: nothing there to keep
@@ -101,7 +100,20 @@ bool CatchUp(TypedFile& file) {
     Scores.keepUnreadFile = true;
   }
   Scores.fileTable = std::move(found);
-  return true;
+}
+
+// Rewrite, locked, of a file that must still be as this run left it; where another run saved
+// meanwhile, after catching up with it (a few times at most, for writers that do not lock).
+int RewriteUnchanged(TypedFile& file) {
+  int result = kFileChanged;
+  for (int round = 0; round < 3 && result == kFileChanged; ++round) {
+    if (round > 0) CatchUp(file);
+    file.expected = Scores.fileTable;
+    file.keepAside = Scores.keepUnreadFile;
+    Rewrite(file, ResultTableSize);
+    result = IOResult();
+  }
+  return result;
 }
 
 }  // namespace
@@ -140,21 +152,17 @@ bool WriteResultFile() {
   TypedFile file;
   Assign(file, std::string(ResultFileName));
   file.lock = true;
-  bool saved = CatchUp(file);
+  file.checkUnchanged = true;
+  bool saved = RewriteUnchanged(file) == 0;
   if (saved) {
-    file.keepAside = Scores.keepUnreadFile;
-    Rewrite(file, ResultTableSize);
-    saved = IOResult() == 0;
-    if (saved) {
-      WriteRecord(file, &ResultTable);
-      const int writeResult = IOResult();
-      // Closing puts the new file in place of the old one; after a failed write the old one stays.
-      Close(file);
-      const int closeResult = IOResult();
-      saved = writeResult == 0 && closeResult == 0;
-    }
-    if (!file.keptName.empty()) Scores.keepUnreadFile = false;  // the unread file is safe beside it
+    WriteRecord(file, &ResultTable);
+    const int writeResult = IOResult();
+    // Closing puts the new file in place of the old one; after a failed write the old one stays.
+    Close(file);
+    const int closeResult = IOResult();
+    saved = writeResult == 0 && closeResult == 0;
   }
+  if (!file.keptName.empty()) Scores.keepUnreadFile = false;  // the unread file is safe beside it
   Unlock(file);
   if (saved) {
     Scores.fileTable = TableText(ResultTable);

@@ -94,9 +94,9 @@ void LoadResults();
 void SaveResults();
 // Writes the table to the file without drawing anything; false if it could not be written.
 // For the emergency stop, when the graphics screen is already gone. The save locks the file's
-// folder against other runs, and when one of them saved since this run read or wrote the file,
-// the table becomes that run's with this run's unsaved results entered again (MergeResults);
-// otherwise the table is not changed.
+// folder against other runs, and where one of them saved since this run read or wrote the file,
+// it reads the file again and the table becomes that run's with this run's unsaved results
+// entered again (MergeResults); otherwise the table is not changed.
 bool WriteResultFile();
 // Empties every entry (empty name and date, score 0, isNew 0) and counts as loaded.
 void ResetResults();

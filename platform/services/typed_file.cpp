@@ -324,6 +324,20 @@ bool Place(TypedFile& f, FilePlace& place) {
   return true;
 }
 
+// The first record of the file at place as it is now; empty when no whole record can be read
+// there (missing, short, not a regular file, not readable for this user).
+std::string FirstRecord(const FilePlace& place, std::size_t recordSize) {
+  struct stat st {};
+  if (fstatat(place.dir, place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return {};
+  const int fd = openat(place.dir, place.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string record(recordSize, '\0');
+  const bool read = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                    ReadAll(fd, reinterpret_cast<std::uint8_t*>(record.data()), recordSize);
+  close(fd);
+  return read ? record : std::string();
+}
+
 }  // namespace
 
 void Assign(TypedFile& f, const std::string& name) {
@@ -369,6 +383,11 @@ void RewriteOnDisk(TypedFile& f, std::size_t recordSize) {
   f.keptName.clear();
   FilePlace place;
   if (!Place(f, place)) return;
+  if (f.checkUnchanged && FirstRecord(place, recordSize) != f.expected) {
+    ClosePlace(place);
+    SetResult(kFileChanged);
+    return;
+  }
   struct stat old {};
   bool exists = false;
   if (fstatat(place.dir, place.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {

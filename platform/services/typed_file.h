@@ -12,12 +12,14 @@
 // The I/O results. Access denied is also a file without write permission (as DOS
 // treats read-only files), anything that is not a regular file and a symlink of
 // another user; a short read is a disk read error; a lock violation is a lock that
-// another run held for longer than the wait.
+// another run held for longer than the wait; a changed file is the program's own code for a
+// file that is not what Rewrite was told to expect.
 inline constexpr int kFileNotFound = 2;
 inline constexpr int kPathNotFound = 3;
 inline constexpr int kTooManyOpenFiles = 4;
 inline constexpr int kAccessDenied = 5;
 inline constexpr int kLockViolation = 33;
+inline constexpr int kFileChanged = 99;
 inline constexpr int kDiskReadError = 100;
 inline constexpr int kDiskWriteError = 101;
 inline constexpr int kFileNotOpen = 103;
@@ -45,6 +47,11 @@ struct TypedFile {
   // the lock then stays until Unlock, whatever is opened or closed meanwhile.
   bool lock = false;
   int lockFd = -1;
+  // Set before Rewrite: where the file's first record is not `expected` (empty: where no whole
+  // record can be read there), Rewrite opens nothing and leaves kFileChanged, the lock held:
+  // another run saved meanwhile, and the caller reads the file again before it rewrites it.
+  bool checkUnchanged = false;
+  std::string expected;
 };
 
 void Assign(TypedFile& f, const std::string& name);

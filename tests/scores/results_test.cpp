@@ -479,6 +479,12 @@ class ListJournal final : public AnswerJournal {
   }
   std::size_t Used() const { return next_; }
   std::size_t Size() const { return entries_.size(); }
+  // The questions from the index first on.
+  std::vector<Question> QuestionsFrom(std::size_t first) const {
+    std::vector<Question> questions;
+    for (std::size_t i = first; i < entries_.size(); ++i) questions.push_back(entries_[i].first);
+    return questions;
+  }
 
  private:
   std::vector<std::pair<Question, Answer>> entries_;
@@ -487,23 +493,36 @@ class ListJournal final : public AnswerJournal {
 };
 
 // The file read again by a save passes through the journal as the first read does: a replay
-// in another folder, without the file, gives the same merged table and writes it there.
+// in another folder, without the file, gives the same merged table and writes it there. A save
+// of a file that did not change asks what it always asked, so older journals still replay.
 TEST_F(ResultFileTest, TheTableReadAgainIsJournalledAndReplaysExactly) {
   ListJournal journal;
   SetAnswerJournal(&journal);
   WriteBytes("PRALLINO.RES", ListBytes({{"ANNA", 500}}));
   LoadResults();
-  WriteBytes("PRALLINO.RES", ListBytes({{"ANNA", 500}, {"BERT", 300}}, 12));
-  EnterGame("CARL", 400);
+  EnterGame("ANNA", 100);
+  std::size_t first = journal.Size();
   EXPECT_TRUE(WriteResultFile());
+  EXPECT_EQ(journal.QuestionsFrom(first),
+            (std::vector<Question>{Question::FileRewrite, Question::FileWrite, Question::FileClose}));
+  WriteBytes("PRALLINO.RES", ListBytes({{"ANNA", 500}, {"BERT", 300}, {"ANNA", 100}}, 12));
+  EnterGame("CARL", 400);
+  first = journal.Size();
+  EXPECT_TRUE(WriteResultFile());
+  EXPECT_EQ(journal.QuestionsFrom(first),
+            (std::vector<Question>{Question::FileRewrite, Question::FileReset, Question::FileRead,
+                                   Question::FileClose, Question::FileRewrite, Question::FileWrite,
+                                   Question::FileClose}));
   const Bytes merged = TableBytes();
-  EXPECT_EQ(ListOf(), (std::vector<std::string>{"ANNA 500", "CARL 400 new", "BERT 300"}));
+  EXPECT_EQ(ListOf(), (std::vector<std::string>{"ANNA 500", "CARL 400 new", "BERT 300", "ANNA 100"}));
 
   TempFolder elsewhere(true);
   ResultTable = {};
   Scores = {};
   journal.Replay();
   LoadResults();
+  EnterGame("ANNA", 100);
+  EXPECT_TRUE(WriteResultFile());
   EnterGame("CARL", 400);
   EXPECT_TRUE(WriteResultFile());
   SetAnswerJournal(nullptr);

@@ -581,6 +581,44 @@ TEST_F(HostileFileTest, ALockedSaveWaitsForTheFolderAndGivesUpAfterTheWait) {
   close(other);
 }
 
+// A Rewrite told what to expect refuses a file that is otherwise, with the lock kept for the
+// read that follows, and goes through once it is told what is there now.
+TEST_F(HostileFileTest, ARewriteThatExpectsOtherBytesOpensNothing) {
+  const std::string path = folder.File("PRALLINO.RES");
+  folder.Write("PRALLINO.RES", AsText(Pattern(1)));
+  TypedFile f;
+  Assign(f, path);
+  f.lock = true;
+  f.checkUnchanged = true;
+  f.expected = AsText(Pattern(9));
+  Rewrite(f, kTable);
+  EXPECT_EQ(IOResult(), kFileChanged);
+  EXPECT_EQ(f.fd, -1);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"PRALLINO.RES"});
+  const int other = open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0) << "the lock went with the refusal";
+  f.expected = AsText(Pattern(1));
+  Rewrite(f, kTable);
+  ASSERT_EQ(IOResult(), 0);
+  const auto table = Pattern(2);
+  WriteRecord(f, table.data());
+  Close(f);
+  EXPECT_EQ(IOResult(), 0);
+  Unlock(f);
+  EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  close(other);
+  // No whole record there is expected as nothing.
+  folder.Write("PRALLINO.RES", "short");
+  f.expected.clear();
+  Rewrite(f, kTable);
+  EXPECT_EQ(IOResult(), 0);
+  WriteRecord(f, table.data());
+  Close(f);
+  EXPECT_EQ(IOResult(), 0);
+  Unlock(f);
+  EXPECT_TRUE(folder.Read("PRALLINO.RES") == AsText(table));
+}
+
 // Only this user's own temporary files, of a save long gone, are removed: by name, owner,
 // age and kind; never another user's, never a link or what it points to.
 TEST_F(HostileFileTest, StaleTemporaryFilesOfThisUserAloneAreRemovedAtTheNextSave) {
