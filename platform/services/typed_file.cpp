@@ -166,11 +166,13 @@ bool CopyOld(TypedFile& f, const struct stat& old, std::string& temp) {
 // A second name for the old file under a temporary name beside it; false if the name that
 // was linked is not the old file any more.
 bool LinkOld(TypedFile& f, const struct stat& old, std::string& temp) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
+  bool linked = false;
+  for (int attempt = 0; attempt < 100 && !linked; ++attempt) {
     temp = TempNameBeside(f.place);
-    if (linkat(f.place.dir, f.place.name.c_str(), f.place.dir, temp.c_str(), 0) == 0) break;
-    if (errno != EEXIST) return false;
+    linked = linkat(f.place.dir, f.place.name.c_str(), f.place.dir, temp.c_str(), 0) == 0;
+    if (!linked && errno != EEXIST) return false;
   }
+  if (!linked) return false;
   struct stat st {};
   if (fstatat(f.place.dir, temp.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(st, old)) return true;
   unlinkat(f.place.dir, temp.c_str(), 0);
@@ -185,11 +187,17 @@ bool KeepAside(TypedFile& f, bool mayShare) {
   if (fstat(f.oldFd, &old) != 0) return false;
   const bool ours = old.st_uid == geteuid() || geteuid() == 0;
   std::string temp;
-  if (!((mayShare && ours && LinkOld(f, old, temp)) || CopyOld(f, old, temp))) return false;
+  const bool linked = mayShare && ours && LinkOld(f, old, temp);
+  if (!linked && !CopyOld(f, old, temp)) return false;
   const std::string backup = f.place.name + ".bak";
   if (renameat(f.place.dir, temp.c_str(), f.place.dir, backup.c_str()) != 0) {
     unlinkat(f.place.dir, temp.c_str(), 0);
     return false;
+  }
+  // A .bak that already was a name of the same file leaves the rename nothing to do.
+  struct stat st {};
+  if (linked && fstatat(f.place.dir, temp.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(st, old)) {
+    unlinkat(f.place.dir, temp.c_str(), 0);
   }
   f.keptName = f.target + ".bak";
   return true;

@@ -717,6 +717,13 @@ TEST_F(HostileFileTest, KeepAsideKeepsTheOldFileAsBakInPlaceOfAnOlderOne) {
   EXPECT_EQ(folder.Read("data/real.res.bak"), "short");
   EXPECT_TRUE(folder.Read("data/real.res") == AsText(table)) << "data/real.res";
   EXPECT_EQ(ReadNames(folder.File("data")), (std::vector<std::string>{"real.res", "real.res.bak"}));
+  // A .bak that is another name of the file already: kept so, and nothing beside it.
+  folder.Write("data/real.res", "short");
+  std::filesystem::remove(folder.File("data/real.res.bak"));
+  ASSERT_EQ(link(folder.File("data/real.res").c_str(), folder.File("data/real.res.bak").c_str()), 0);
+  EXPECT_EQ(Save(folder.File("PRALLINO.RES"), table, {.keepAside = true}), 0);
+  EXPECT_EQ(folder.Read("data/real.res.bak"), "short");
+  EXPECT_EQ(ReadNames(folder.File("data")), (std::vector<std::string>{"real.res", "real.res.bak"}));
   // Where it cannot be kept (in place, in a folder nobody may create in), it is not replaced.
   if (!CanBecomeNobody()) return;
   folder.Write("data/real.res", "short again");
