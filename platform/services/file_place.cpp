@@ -235,6 +235,8 @@ void RemoveStaleTemps(const FilePlace& place) {
   closedir(d);
 }
 
+bool WriteBitsClear(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
+
 mode_t NewFileMode() {
 #ifdef __EMSCRIPTEN__
   return 0666;  // the browser's file system applies no umask (and its stand-in says 0777)

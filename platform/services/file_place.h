@@ -38,5 +38,7 @@ void RemoveStaleTemps(const FilePlace& place);
 
 // The mode a new file gets: 0666 less the umask.
 mode_t NewFileMode();
+// No write bit is set for anyone: the file is read-only, as DOS sees it and as a save refuses it.
+bool WriteBitsClear(mode_t mode);
 // Gives the file at fd the owner, group and mode of old, as far as the process may.
 void TakeOwnerAndMode(int fd, const struct stat& old);

@@ -54,9 +54,6 @@ int OpenError(int err) {
 // The errors of finding the place: there a missing name is a missing folder.
 int PlaceError(int err) { return err == ENOENT ? kPathNotFound : OpenError(err); }
 
-// A file nobody may write to is a read-only file, refused whatever the process could do.
-bool WriteBitsClear(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
-
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 void BetweenCheckAndOpen() {
