@@ -18,7 +18,7 @@ jobs="${2:-4}"
 busy="${3:-0}"
 binary="$(realpath "${PRALLINO_BINARY:-build/prallino}")"
 [ -x "$binary" ] || { echo "window-ends: no program at $binary (build it first)" >&2; exit 1; }
-tools/install-deps.sh xdotool xvfb
+if ! command -v xdotool >/dev/null || ! command -v Xvfb >/dev/null; then tools/install-deps.sh xdotool xvfb; fi
 work="$(mktemp -d /tmp/window-ends.XXXXXX)"
 variants=(keys f12 mouse mouse-f12)
 
