@@ -18,6 +18,7 @@ set(ROOMS
   "platform/graphics/"
   "platform/headless/"
   "platform/services/"
+  "platform/host/"
   "platform/harness/"
   "platform/sdl/"
   "platform/web/"
@@ -39,9 +40,10 @@ set(ALLOWED_platform/seam/ "")
 set(ALLOWED_platform/graphics/ "platform/seam/")
 set(ALLOWED_platform/headless/ "platform/seam/")
 set(ALLOWED_platform/services/ ${GRAPHICS} "platform/seam/")
+set(ALLOWED_platform/host/ ${SERVICES})
 set(ALLOWED_platform/harness/ ${SERVICES})
-set(ALLOWED_platform/sdl/ "platform/harness/" ${SERVICES})
-set(ALLOWED_platform/web/ "platform/harness/" ${SERVICES})
+set(ALLOWED_platform/sdl/ "platform/host/" "platform/harness/" ${SERVICES})
+set(ALLOWED_platform/web/ "platform/host/" "platform/harness/" ${SERVICES})
 set(ALLOWED_platform/ "platform/headless/" "platform/harness/" ${SERVICES})
 set(ALLOWED_records/ "platform/graphics/" "platform/services/")
 set(ALLOWED_screen/ ${GAME_BASE})

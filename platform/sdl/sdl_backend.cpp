@@ -15,18 +15,18 @@
 #include <utility>
 
 #include "platform/graphics/graphics.h"
-#include "platform/sdl/gamepad.h"
 #include "platform/harness/script.h"
+#include "platform/host/host_mouse.h"
+#include "platform/host/tick_pacer.h"
+#include "platform/sdl/gamepad.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/mono_clock.h"
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/screenshot_file.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
-#include "platform/sdl/tick_pacer.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/sdl/x11_wait.h"
-#include "platform/services/host_mouse.h"
 #include "platform/services/input.h"
 #include "platform/services/keyboard.h"
 

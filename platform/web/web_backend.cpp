@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/graphics/graphics.h"
-#include "platform/services/host_mouse.h"
+#include "platform/host/host_mouse.h"
 #include "platform/services/input.h"
 #include "platform/services/keyboard.h"
 #include "platform/web/dom_keys.h"

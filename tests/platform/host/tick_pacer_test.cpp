@@ -2,7 +2,7 @@
 // Tick slots of the game loop on a clock the test moves.
 #include <gtest/gtest.h>
 
-#include "platform/sdl/tick_pacer.h"
+#include "platform/host/tick_pacer.h"
 
 namespace {
 

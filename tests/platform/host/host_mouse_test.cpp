@@ -1,12 +1,21 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/services/host_mouse.h"
+#include "platform/host/host_mouse.h"
 
 #include <gtest/gtest.h>
 
+#include "platform/options.h"
+#include "platform/reset.h"
 #include "platform/services/mouse_driver.h"
-#include "services_fixture.h"
 
 namespace {
+
+// The platform headless, the mouse driver fresh.
+void StartServices() {
+  PlatformOptions options;
+  options.headless = true;
+  options.clock = "1991-03-05 09:05:07.00";
+  ResetPlatform(options);
+}
 
 // The buttons as the program reads them (driver function 3).
 int Buttons() {
