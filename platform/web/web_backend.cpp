@@ -14,6 +14,7 @@
 
 #include "platform/graphics/graphics.h"
 #include "platform/host/host_mouse.h"
+#include "platform/host/tick_pacer.h"
 #include "platform/services/input.h"
 #include "platform/services/keyboard.h"
 #include "platform/web/dom_keys.h"
@@ -31,18 +32,16 @@ constexpr double kQuietIdleMs = 100.0;
 constexpr double kPresentMs = 1000.0 / 60.0;
 // A game loop that has fallen behind catches up without yielding, but not for longer than this.
 constexpr double kMaxBusyMs = 50.0;
-// More than this behind the tick slots, the pacing starts a new series.
-constexpr double kResyncMs = 100.0;
 // While the page is hidden the clock stands still; waits are cut into pieces this long.
 constexpr double kHiddenWaitMs = 250.0;
 
 class WebBackend final : public Backend {
  public:
   explicit WebBackend(int ticksPerSecond)
-      : periodMs_(1000.0 / std::max(1, ticksPerSecond)),
+      : pacer_(ticksPerSecond),
         origin_(emscripten_get_now()),
         // A press lasts at least two game ticks or 30 ms for the driver.
-        mouse_(std::max(30.0, 2.0 * periodMs_)) {
+        mouse_(std::max(30.0, 2000.0 / pacer_.Rate())) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, OnKeyDown);
     emscripten_set_mousedown_callback(kCanvas, this, true, OnMouseButton);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, OnMouseButton);
@@ -79,19 +78,8 @@ class WebBackend final : public Backend {
   // The page's clock less the time it was hidden.
   double Now() override { return (hidden_ ? hiddenSince_ : emscripten_get_now()) - origin_ - hiddenTotal_; }
 
-  // Tick n of a series lies at start + n * period, worked out from n itself, so no rounding
-  // accumulates; a late wake-up is caught up by the next slots, which are then due at once.
-  void Pace() override {
-    const double now = Now();
-    const double next = seriesStart_ + static_cast<double>(seriesTicks_ + 1) * periodMs_;
-    if (seriesTicks_ < 0 || now - next > kResyncMs) {
-      seriesStart_ = now;
-      seriesTicks_ = 0;
-    } else {
-      ++seriesTicks_;
-    }
-    WaitUntil(seriesStart_ + static_cast<double>(seriesTicks_) * periodMs_);
-  }
+  // A late wake-up is caught up by the next slots, which are then due at once.
+  void Pace() override { WaitUntil(pacer_.NextSlot(Now())); }
 
   // WakeBy is left at the default: the time of day's hint falls due every hundredth, and a
   // quiet page woken that often costs several times the CPU of the 100 ms passes.
@@ -342,13 +330,11 @@ class WebBackend final : public Backend {
     return EM_FALSE;
   }
 
-  double periodMs_;
+  TickPacer pacer_;
   double origin_;
   bool hidden_ = false;
   double hiddenSince_ = 0.0;
   double hiddenTotal_ = 0.0;
-  double seriesStart_ = 0.0;
-  std::int64_t seriesTicks_ = -1;
   double lastYield_ = 0.0;
   double lastActivity_ = 0.0;  // the last input event; the run's start counts as one
   bool shutDown_ = false;
