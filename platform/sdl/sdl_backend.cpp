@@ -285,10 +285,13 @@ class SdlBackend final : public Backend {
   }
 
   void HandleKey(const SDL_KeyboardEvent& key) {
-    altText_ = AltCombination(key.keysym.mod);  // the text event that follows belongs to this key
+    // The text event that follows belongs to this key.
+    altText_ = AltCombination(SdlHostModifiers(key.keysym.mod));
     const KeyAction action = TranslateKeyDown(key.keysym.sym, key.keysym.mod);
     switch (action.kind) {
       case KeyAction::Kind::None:
+      case KeyAction::Kind::Typed:  // its character comes as a text event
+      case KeyAction::Kind::Swallowed:
         break;
       case KeyAction::Kind::Ordinary:
         PushKey(action.code);

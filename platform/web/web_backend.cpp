@@ -183,25 +183,27 @@ class WebBackend final : public Backend {
   }
 
   bool HandleKey(const EmscriptenKeyboardEvent& e) {
-    const DomKeyAction action = TranslateDomKey(e.key, {e.ctrlKey != 0, e.shiftKey != 0, e.altKey != 0, e.metaKey != 0});
+    const KeyAction action = TranslateDomKey(e.key, {e.ctrlKey != 0, e.shiftKey != 0, e.altKey != 0, e.metaKey != 0});
     switch (action.kind) {
-      case DomKeyAction::Kind::None:
+      case KeyAction::Kind::None:
+      case KeyAction::Kind::Screenshot:  // F12 is the browser's
         return false;
-      case DomKeyAction::Kind::Ordinary:
+      case KeyAction::Kind::Ordinary:
+      case KeyAction::Kind::Typed:
         PushKey(action.code);
         break;
-      case DomKeyAction::Kind::Extended:
+      case KeyAction::Kind::Extended:
         PushExtendedKey(action.code);
         break;
-      case DomKeyAction::Kind::Swallowed:
+      case KeyAction::Kind::Swallowed:
         break;
-      case DomKeyAction::Kind::Break:
+      case KeyAction::Kind::Break:
         if (!e.repeat) RequestBreak();
         break;
-      case DomKeyAction::Kind::ToggleFullscreen:
+      case KeyAction::Kind::ToggleFullscreen:
         if (!e.repeat) prallino_toggle_fullscreen();
         break;
-      case DomKeyAction::Kind::ReleaseMouse:
+      case KeyAction::Kind::ReleaseMouse:
         if (!e.repeat) SetLock(false);
         break;
     }
