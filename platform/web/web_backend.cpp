@@ -14,6 +14,7 @@
 
 #include "platform/graphics/graphics.h"
 #include "platform/host/host_mouse.h"
+#include "platform/host/shown_screen.h"
 #include "platform/host/tick_pacer.h"
 #include "platform/services/input.h"
 #include "platform/services/keyboard.h"
@@ -62,8 +63,7 @@ class WebBackend final : public Backend {
   int OpenDisplay(int width, int height) override {
     prallino_open_display(width, height);
     open_ = true;
-    shownVersion_ = ScreenVersion() - 1;
-    shown_.clear();
+    shown_.Forget();
     Present();
     return 0;
   }
@@ -121,7 +121,7 @@ class WebBackend final : public Backend {
         return;
       }
       double ms = hidden_ ? kHiddenWaitMs : due - now;
-      if (open_ && ScreenVersion() != shownVersion_) {
+      if (open_ && shown_.Marked()) {
         ms = std::min(ms, std::max(0.0, lastPresent_ + kPresentMs - emscripten_get_now()));
       }
       Yield(ms);
@@ -134,7 +134,7 @@ class WebBackend final : public Backend {
   }
 
   void PresentIfDue() {
-    if (!open_ || ScreenVersion() == shownVersion_) return;
+    if (!open_ || !shown_.Marked()) return;
     if (emscripten_get_now() - lastPresent_ < kPresentMs) return;
     Present();
   }
@@ -144,31 +144,21 @@ class WebBackend final : public Backend {
   void Present() {
     if (!open_) return;
     const int width = ScreenWidth();
-    const int height = ScreenHeight();
-    const std::vector<std::uint8_t>& pixels = ScreenPixels();
-    const auto size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (width <= 0 || height <= 0 || pixels.size() < size) return;
-    shownVersion_ = ScreenVersion();
+    // The canvas takes whole rows: rows next to each other make one band, wherever they changed.
+    if (!shown_.Take(bands_, false, width)) return;
     lastPresent_ = emscripten_get_now();
-    int first = 0;
-    int last = height;
-    if (shown_.size() == size && rgba_.size() == size) {
-      const auto row = [&](int y) {
-        const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-        return std::equal(pixels.begin() + at, pixels.begin() + at + width, shown_.begin() + at);
-      };
-      while (first < height && row(first)) ++first;
-      if (first == height) return;
-      while (last > first && row(last - 1)) --last;
+    const int height = ScreenHeight();
+    const std::vector<std::uint8_t>& pixels = shown_.Pixels();
+    rgba_.resize(pixels.size());
+    for (const ScreenBand& band : bands_) {
+      const std::size_t end = static_cast<std::size_t>(band.bottom + 1) * static_cast<std::size_t>(width);
+      for (std::size_t i = static_cast<std::size_t>(band.top) * static_cast<std::size_t>(width); i < end; ++i) {
+        const std::uint32_t c = kPalette[pixels[i] & 15];
+        // Canvas pixels are R, G, B, A in memory: little-endian 0xAABBGGRR.
+        rgba_[i] = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+      }
+      prallino_present(rgba_.data(), width, height, band.top, band.bottom + 1);
     }
-    shown_.assign(pixels.begin(), pixels.begin() + size);
-    rgba_.resize(size);
-    for (std::size_t i = static_cast<std::size_t>(first) * width; i < static_cast<std::size_t>(last) * width; ++i) {
-      const std::uint32_t c = kPalette[pixels[i] & 15];
-      // Canvas pixels are R, G, B, A in memory: little-endian 0xAABBGGRR.
-      rgba_[i] = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-    }
-    prallino_present(rgba_.data(), width, height, first, last);
   }
 
   void Activity() {
@@ -342,9 +332,9 @@ class WebBackend final : public Backend {
   bool shutDown_ = false;
 
   bool open_ = false;
-  std::uint64_t shownVersion_ = 0;
   double lastPresent_ = -1.0e9;
-  std::vector<std::uint8_t> shown_;   // the palette numbers in the canvas
+  ShownScreen shown_;  // the palette numbers in the canvas
+  std::vector<ScreenBand> bands_;
   std::vector<std::uint32_t> rgba_;
 
   bool locked_ = false;
