@@ -9,6 +9,7 @@
 
 #include "platform/graphics/graphics.h"
 #include "platform/harness/png.h"
+#include "platform/host/mouse_buttons.h"
 #include "platform/services/cp437.h"
 #include "platform/services/halt.h"
 #include "platform/services/input.h"
@@ -86,13 +87,6 @@ bool ParseInteger(std::string_view text, Number& value) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
-int ButtonBit(std::string_view name) {
-  if (name == "left") return 0;
-  if (name == "right") return 1;
-  if (name == "middle") return 2;
-  return -1;
-}
-
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // Parses one command line; false with message set when it cannot be parsed.
@@ -164,7 +158,7 @@ bool ParseLine(std::string_view line, ScriptLine& out, std::string& message) {
       out.kind = action == "down" ? ScriptLine::Kind::MouseDown
                  : action == "up" ? ScriptLine::Kind::MouseUp
                                   : ScriptLine::Kind::MouseClick;
-      out.button = args == 2 ? ButtonBit(words[2]) : -1;
+      out.button = args == 2 ? ButtonBitNamed(words[2]) : -1;
       if (out.button < 0) {
         message = "mouse " + std::string(action) + " needs one button: left, right or middle";
         return false;

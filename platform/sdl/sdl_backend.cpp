@@ -17,6 +17,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/harness/script.h"
 #include "platform/host/host_mouse.h"
+#include "platform/host/mouse_buttons.h"
 #include "platform/host/tick_pacer.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/key_map.h"
@@ -318,17 +319,17 @@ class SdlBackend final : public Backend {
   }
 
   // Which driver button an SDL button is, or -1.
-  static int ButtonBit(Uint8 button) {
+  static int SdlButtonBit(Uint8 button) {
     switch (button) {
-      case SDL_BUTTON_LEFT: return 0;
-      case SDL_BUTTON_RIGHT: return 1;
-      case SDL_BUTTON_MIDDLE: return 2;
+      case SDL_BUTTON_LEFT: return ButtonBit(MouseButton::Left);
+      case SDL_BUTTON_RIGHT: return ButtonBit(MouseButton::Right);
+      case SDL_BUTTON_MIDDLE: return ButtonBit(MouseButton::Middle);
       default: return -1;
     }
   }
 
   void HandleButton(const SDL_MouseButtonEvent& button) {
-    const int bit = ButtonBit(button.button);
+    const int bit = SdlButtonBit(button.button);
     const double now = Now();
     if (bit < 0 || !mouse_.DriverInUse(now)) return;
     const bool down = button.type == SDL_MOUSEBUTTONDOWN;

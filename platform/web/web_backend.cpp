@@ -14,6 +14,7 @@
 
 #include "platform/graphics/graphics.h"
 #include "platform/host/host_mouse.h"
+#include "platform/host/mouse_buttons.h"
 #include "platform/host/shown_screen.h"
 #include "platform/host/tick_pacer.h"
 #include "platform/services/input.h"
@@ -203,11 +204,12 @@ class WebBackend final : public Backend {
 
   // ---- Mouse
 
-  static int ButtonBit(unsigned short button) {
+  // Which driver button a page's button (MouseEvent.button) is, or -1.
+  static int DomButtonBit(unsigned short button) {
     switch (button) {
-      case 0: return 0;  // left
-      case 2: return 1;  // right
-      case 1: return 2;  // middle
+      case 0: return ButtonBit(MouseButton::Left);
+      case 2: return ButtonBit(MouseButton::Right);
+      case 1: return ButtonBit(MouseButton::Middle);
       default: return -1;
     }
   }
@@ -217,7 +219,7 @@ class WebBackend final : public Backend {
   }
 
   bool HandleButton(bool down, const EmscriptenMouseEvent& e) {
-    const int bit = ButtonBit(e.button);
+    const int bit = DomButtonBit(e.button);
     const double now = Now();
     if (bit < 0 || !open_ || !mouse_.DriverInUse(now)) return false;
     Activity();
