@@ -10,6 +10,7 @@
 #include "platform/graphics/graphics.h"
 #include "platform/harness/png.h"
 #include "platform/host/mouse_buttons.h"
+#include "platform/seam/backend.h"
 #include "platform/services/cp437.h"
 #include "platform/services/halt.h"
 #include "platform/services/input.h"
@@ -312,6 +313,17 @@ void StartScript(std::vector<ScriptLine> lines, std::string shotsFolder) {
 
 bool ScriptActive() { return script.active; }
 
+namespace {
+
+// Tells the backend when the script has something to do next, so that a wait for the
+// player ends by then (as the clock does for the next hundredth of the time of day).
+void WakeForNextLine(double now) {
+  const double next = NextScriptTime();
+  if (next > now) ActiveBackend().WakeBy(next);
+}
+
+}  // namespace
+
 void RunScript(double now) {
   if (!script.active || script.running) return;
   // Everything has run: the run ends at the next look once the keys, the clicks
@@ -337,6 +349,7 @@ void RunScript(double now) {
       script.inputPending = !KeyBufferEmpty() || MouseDriverClicksPending();
       script.usedUpAt = -1.0;
     }
+    WakeForNextLine(now);
     return;
   }
   script.running = true;
@@ -350,6 +363,7 @@ void RunScript(double now) {
   if (script.next == script.lines.size()) {
     script.inputPending = !KeyBufferEmpty() || MouseDriverClicksPending();
   }
+  WakeForNextLine(now);
 }
 
 double NextScriptTime() {

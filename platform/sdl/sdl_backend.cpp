@@ -15,7 +15,6 @@
 #include <utility>
 
 #include "platform/graphics/graphics.h"
-#include "platform/harness/script.h"
 #include "platform/host/host_mouse.h"
 #include "platform/host/mouse_buttons.h"
 #include "platform/host/tick_pacer.h"
@@ -113,15 +112,13 @@ class SdlBackend final : public Backend {
     loop_.framesAtReturn = display_.Frames();
   }
 
-  // Waits until an event comes in or something the program looks at is due: a script
-  // line, a change of the time of day it read, a mouse button to let go, a frame.
+  // Waits until an event comes in or something the program looks at is due (WakeBy: a script
+  // line, a change of the time of day it read), a mouse button to let go, a frame.
   void Idle() override {
     PassEnded();
     const double now = Now();
     double due = std::min(wakeBy_, now + kMaxBlockMs);
     wakeBy_ = kNever;
-    const double script = ScriptActive() ? NextScriptTime() : -1.0;
-    if (script > now) due = std::min(due, script);
     WaitUntil(std::max(due, now + kIdleMs), true);
   }
 
