@@ -71,7 +71,8 @@ struct WallClock {
   long hundredthsOfDay;  // 0 .. 8639999
 };
 
-WallClock Now() {
+// The wall-clock time now: the run's start plus the run's milliseconds.
+WallClock ReadWallClock() {
   EnsureStart();
   double total = Start.msOfDay + RunMilliseconds();
   double days = std::floor(total / kMsPerDay);
@@ -95,7 +96,7 @@ void Idle() { ActiveBackend().Idle(); }
 TimeOfDay GetTime() {
   const Answer a = Answered(Question::TimeOfDay, [] {
     LookAtInput();
-    const WallClock wall = Now();
+    const WallClock wall = ReadWallClock();
     const long h = wall.hundredthsOfDay;
     // The reading changes with the next hundredth: a wait for the player ends by then.
     ActiveBackend().WakeBy(static_cast<double>(wall.day.time_since_epoch().count() - Start.day.time_since_epoch().count()) *
@@ -110,7 +111,7 @@ TimeOfDay GetTime() {
 CalendarDate GetDate() {
   const Answer a = Answered(Question::Date, [] {
     using namespace std::chrono;
-    sys_days d = Now().day;
+    sys_days d = ReadWallClock().day;
     year_month_day ymd{d};
     return Answer{{static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
                    static_cast<unsigned>(ymd.day()), weekday{d}.c_encoding()}};

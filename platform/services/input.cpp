@@ -26,6 +26,7 @@ void LookAtInput() {
   }
   if (breakRequested.exchange(false)) SignalBreak();
   ActiveBackend().Pump();
+  // The backend's clock, not the clock service's: the clock looks at the input, never this at the clock.
   if (inputHook != nullptr) inputHook(ActiveBackend().Now());
 }
 
