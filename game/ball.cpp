@@ -7,7 +7,7 @@
 #include "game/stars.h"
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
-#include "platform/services/speaker.h"
+#include "platform/devices/speaker.h"
 #include "records/flags.h"
 #include "records/records.h"
 #include "screen/geometry.h"

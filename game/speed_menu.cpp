@@ -2,9 +2,9 @@
 #include "game/speed_menu.h"
 
 #include "platform/graphics/graphics.h"
-#include "platform/services/clock.h"
-#include "platform/services/key_codes.h"
-#include "platform/services/keyboard.h"
+#include "platform/devices/clock.h"
+#include "platform/devices/key_codes.h"
+#include "platform/devices/keyboard.h"
 #include "records/records.h"
 #include "records/stop.h"
 #include "screen/choice.h"

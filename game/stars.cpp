@@ -4,7 +4,7 @@
 #include "game/playfield.h"
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
-#include "platform/services/random.h"
+#include "platform/devices/random.h"
 #include "records/records.h"
 #include "screen/geometry.h"
 

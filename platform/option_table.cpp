@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "platform/graphics/adapter_name.h"
-#include "platform/services/clock.h"
+#include "platform/devices/clock.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
-#include "platform/services/clock.h"
+#include "platform/devices/clock.h"
 #include "records/records.h"
 #include "scores/results.h"
 #include "screen/choice.h"

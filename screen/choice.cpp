@@ -3,8 +3,8 @@
 
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
-#include "platform/services/key_codes.h"
-#include "platform/services/keyboard.h"
+#include "platform/devices/key_codes.h"
+#include "platform/devices/keyboard.h"
 #include "records/stop.h"
 #include "screen/geometry.h"
 #include "screen/text.h"

@@ -5,7 +5,7 @@
 
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
-#include "platform/services/clock.h"
+#include "platform/devices/clock.h"
 #include "records/flags.h"
 #include "records/records.h"
 #include "screen/geometry.h"

@@ -5,9 +5,9 @@
 #include "screen/mouse.h"
 
 #include "platform/graphics/graphics.h"
-#include "platform/services/clock.h"
-#include "platform/services/key_codes.h"
-#include "platform/services/keyboard.h"
+#include "platform/devices/clock.h"
+#include "platform/devices/key_codes.h"
+#include "platform/devices/keyboard.h"
 #include "records/flags.h"
 #include "records/records.h"
 #include "screen/geometry.h"

@@ -6,10 +6,18 @@
 # their own; the longest matching prefix is a file's room. HACKING.md explains
 # the layers.
 
+set(SEAM "platform/seam/")
 set(GRAPHICS "platform/graphics/")
-set(SERVICES "platform/services/" ${GRAPHICS} "platform/seam/")
-set(GAME_BASE "records/" "platform/graphics/" "platform/services/")
-
+# The services' rooms, bottom up, each with what it stands on.
+set(TEXT "platform/text/")
+set(RUNTIME "platform/runtime/" ${TEXT} ${GRAPHICS})
+set(WORLD "platform/world/" ${SEAM})
+set(FILES "platform/files/" ${WORLD})
+set(DEVICES "platform/devices/" ${FILES} ${RUNTIME} ${SEAM})
+list(REMOVE_DUPLICATES DEVICES)
+# What the game sees of the platform: the outside world only as far as the shell's quit handler.
+set(GAME_BASE "records/" ${GRAPHICS} ${TEXT} "platform/runtime/" "platform/devices/" "platform/files/"
+    "platform/world/input.h")
 set(ROOMS
   "main.cpp"
   "run.h"
@@ -17,6 +25,11 @@ set(ROOMS
   "platform/seam/"
   "platform/graphics/"
   "platform/headless/"
+  "platform/text/"
+  "platform/runtime/"
+  "platform/world/"
+  "platform/files/"
+  "platform/devices/"
   "platform/services/"
   "platform/harness/"
   "platform/sdl/"
@@ -36,21 +49,27 @@ set(ALLOWED_main.cpp ${PROGRAM})
 set(ALLOWED_run.h ${PROGRAM})
 set(ALLOWED_run.cpp ${PROGRAM})
 set(ALLOWED_platform/seam/ "")
-set(ALLOWED_platform/graphics/ "platform/seam/")
-set(ALLOWED_platform/headless/ "platform/seam/")
-set(ALLOWED_platform/services/ ${GRAPHICS} "platform/seam/")
-set(ALLOWED_platform/harness/ ${SERVICES})
-set(ALLOWED_platform/sdl/ "platform/harness/" ${SERVICES})
-set(ALLOWED_platform/web/ "platform/harness/" ${SERVICES})
-set(ALLOWED_platform/ "platform/headless/" "platform/harness/" ${SERVICES})
-set(ALLOWED_records/ "platform/graphics/" "platform/services/")
+set(ALLOWED_platform/graphics/ ${SEAM})
+set(ALLOWED_platform/headless/ ${SEAM})
+set(ALLOWED_platform/text/ "")
+set(ALLOWED_platform/runtime/ ${RUNTIME})
+set(ALLOWED_platform/world/ ${WORLD})
+set(ALLOWED_platform/files/ ${FILES})
+set(ALLOWED_platform/devices/ ${DEVICES})
+# What is left of the services (the host's mouse) stands on the devices.
+set(ALLOWED_platform/services/ ${DEVICES})
+set(ALLOWED_platform/harness/ ${DEVICES})
+set(ALLOWED_platform/sdl/ "platform/harness/" "platform/services/" ${DEVICES})
+set(ALLOWED_platform/web/ "platform/harness/" "platform/services/" ${DEVICES})
+set(ALLOWED_platform/ "platform/headless/" "platform/harness/" "platform/services/" ${DEVICES})
+set(ALLOWED_records/ ${GAME_BASE})
 set(ALLOWED_screen/ ${GAME_BASE})
 set(ALLOWED_game/ "screen/" ${GAME_BASE})
 set(ALLOWED_scores/ "screen/" ${GAME_BASE})
 set(ALLOWED_help/ "screen/" ${GAME_BASE})
 set(ALLOWED_shell/ "game/" "scores/" "help/" "screen/" ${GAME_BASE})
 # The font tool runs before the platform is built: header-only pieces of it only.
-set(ALLOWED_tools/ "platform/graphics/fonts_data.h" "platform/services/cp437.h")
+set(ALLOWED_tools/ "platform/graphics/fonts_data.h" "platform/text/cp437.h")
 # The icon tool draws with the game itself on the headless platform, as a test does.
 set(ALLOWED_tools/makeicon.cpp "shell/" "game/" "screen/" "records/" "platform/graphics/" "platform/harness/"
     "platform/options.h" "platform/reset.h")

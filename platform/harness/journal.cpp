@@ -18,11 +18,11 @@
 #include <cstdio>
 
 #include "platform/harness/input_file.h"
-#include "platform/services/halt.h"
-#include "platform/services/input.h"
-#include "platform/services/key_codes.h"
-#include "platform/services/keyboard.h"
-#include "platform/services/whole_file.h"
+#include "platform/runtime/halt.h"
+#include "platform/world/input.h"
+#include "platform/devices/key_codes.h"
+#include "platform/devices/keyboard.h"
+#include "platform/files/whole_file.h"
 
 namespace {
 

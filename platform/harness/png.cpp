@@ -6,7 +6,7 @@
 
 #include "platform/graphics/graphics.h"
 #include "platform/harness/zlib_pack.h"
-#include "platform/services/whole_file.h"
+#include "platform/files/whole_file.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 
 #include "platform/graphics/graphics.h"
 #include "platform/harness/png.h"
-#include "platform/services/cp437.h"
-#include "platform/services/halt.h"
-#include "platform/services/input.h"
-#include "platform/services/key_codes.h"
-#include "platform/services/keyboard.h"
-#include "platform/services/mouse_driver.h"
-#include "platform/services/printable.h"
-#include "platform/services/whole_file.h"
+#include "platform/text/cp437.h"
+#include "platform/runtime/halt.h"
+#include "platform/world/input.h"
+#include "platform/devices/key_codes.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse_driver.h"
+#include "platform/text/printable.h"
+#include "platform/files/whole_file.h"
 
 namespace {
 

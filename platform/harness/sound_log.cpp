@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/services/speaker.h"
+#include "platform/devices/speaker.h"
 
 namespace {
 

@@ -27,8 +27,8 @@
 #include "platform/sdl/x11_errors.h"
 #include "platform/sdl/x11_wait.h"
 #include "platform/services/host_mouse.h"
-#include "platform/services/input.h"
-#include "platform/services/keyboard.h"
+#include "platform/world/input.h"
+#include "platform/devices/keyboard.h"
 
 namespace {
 

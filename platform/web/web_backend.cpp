@@ -14,8 +14,8 @@
 
 #include "platform/graphics/graphics.h"
 #include "platform/services/host_mouse.h"
-#include "platform/services/input.h"
-#include "platform/services/keyboard.h"
+#include "platform/world/input.h"
+#include "platform/devices/keyboard.h"
 #include "platform/web/dom_keys.h"
 #include "platform/web/web_page.h"
 

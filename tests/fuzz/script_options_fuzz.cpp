@@ -15,8 +15,8 @@
 #include "platform/harness/script.h"
 #include "platform/options.h"
 #include "platform/reset.h"
-#include "platform/services/mouse_driver.h"
-#include "platform/services/printable.h"
+#include "platform/devices/mouse_driver.h"
+#include "platform/text/printable.h"
 
 namespace {
 

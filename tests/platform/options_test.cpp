@@ -8,7 +8,7 @@
 
 #include "platform/option_table.h"
 #include "platform/options.h"
-#include "platform/services/exit_codes.h"
+#include "platform/runtime/exit_codes.h"
 
 namespace {
 

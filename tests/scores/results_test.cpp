@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/services/answers.h"
+#include "platform/world/answers.h"
 
 namespace scores {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/services/mouse_driver.h"
+#include "platform/devices/mouse_driver.h"
 #include "support/dialog_fixture.h"
 
 namespace dialogs {

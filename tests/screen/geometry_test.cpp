@@ -7,7 +7,7 @@
 
 #include "platform/options.h"
 #include "platform/reset.h"
-#include "platform/services/text_output.h"
+#include "platform/runtime/text_output.h"
 #include "screen/geometry.h"
 #include "screen/mouse.h"
 #include "shell/builtin_graphics.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/services/heap.h"
+#include "platform/runtime/heap.h"
 #include "support/dialog_fixture.h"
 #include "support/graphics_state.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/services/keyboard.h"
+#include "platform/devices/keyboard.h"
 
 // Types every byte of text as an ordinary key.
 inline void Type(std::string_view text) {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/harness/script.h"
-#include "platform/services/cp437.h"
-#include "platform/services/key_codes.h"
+#include "platform/text/cp437.h"
+#include "platform/devices/key_codes.h"
 
 namespace {
 
