@@ -6,8 +6,8 @@
 #include <limits>
 #include <optional>
 
-#include "platform/graphics/adapter_name.h"
 #include "platform/devices/clock.h"
+#include "platform/graphics/adapter_name.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 
 #include <string_view>
 
+#include "platform/devices/clock.h"
+#include "platform/devices/speaker.h"
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
-#include "platform/devices/clock.h"
 #include "platform/runtime/exit_codes.h"
 #include "platform/runtime/heap.h"
-#include "platform/world/input.h"
-#include "platform/devices/speaker.h"
 #include "platform/runtime/text_output.h"
+#include "platform/world/input.h"
 #include "records/flags.h"
 #include "shell/emergency_save.h"
 

@@ -8,9 +8,9 @@
 #include <cctype>
 #include <ctime>
 
-#include "platform/world/answers.h"
 #include "platform/files/file_place.h"
 #include "platform/files/typed_file.h"
+#include "platform/world/answers.h"
 
 namespace {
 

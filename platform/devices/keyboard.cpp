@@ -4,10 +4,10 @@
 
 #include <array>
 
-#include "platform/seam/backend.h"
-#include "platform/world/answers.h"
 #include "platform/runtime/exit_codes.h"
 #include "platform/runtime/halt.h"
+#include "platform/seam/backend.h"
+#include "platform/world/answers.h"
 #include "platform/world/input.h"
 
 namespace {

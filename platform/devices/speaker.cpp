@@ -3,8 +3,8 @@
 // hears the tones a PC speaker can make.
 #include "platform/devices/speaker.h"
 
-#include "platform/seam/backend.h"
 #include "platform/devices/clock.h"
+#include "platform/seam/backend.h"
 
 namespace {
 // The timer chip cannot divide down to 18 Hz or less: such a request changes nothing.

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/world/answers.h"
 #include "platform/files/typed_file.h"
 #include "platform/files/typed_file_disk.h"
+#include "platform/world/answers.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 #include <iterator>
 #include <cstdio>
 
-#include "platform/harness/input_file.h"
-#include "platform/runtime/halt.h"
-#include "platform/world/input.h"
 #include "platform/devices/key_codes.h"
 #include "platform/devices/keyboard.h"
 #include "platform/files/whole_file.h"
+#include "platform/harness/input_file.h"
+#include "platform/runtime/halt.h"
+#include "platform/world/input.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/graphics/graphics.h"
-#include "platform/harness/png.h"
-#include "platform/text/cp437.h"
-#include "platform/runtime/halt.h"
-#include "platform/world/input.h"
 #include "platform/devices/key_codes.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse_driver.h"
-#include "platform/text/printable.h"
 #include "platform/files/whole_file.h"
+#include "platform/graphics/graphics.h"
+#include "platform/harness/png.h"
+#include "platform/runtime/halt.h"
+#include "platform/text/cp437.h"
+#include "platform/text/printable.h"
+#include "platform/world/input.h"
 
 namespace {
 

@@ -14,9 +14,10 @@
 #include <string>
 #include <utility>
 
+#include "platform/devices/keyboard.h"
 #include "platform/graphics/graphics.h"
-#include "platform/sdl/gamepad.h"
 #include "platform/harness/script.h"
+#include "platform/sdl/gamepad.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/mono_clock.h"
 #include "platform/sdl/quiet_stderr.h"
@@ -28,7 +29,6 @@
 #include "platform/sdl/x11_wait.h"
 #include "platform/services/host_mouse.h"
 #include "platform/world/input.h"
-#include "platform/devices/keyboard.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/world/input.h"
 #include "platform/runtime/system.h"
+#include "platform/world/input.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/halt.h"
 #include "platform/devices/keyboard.h"
+#include "platform/runtime/halt.h"
 #include "records/records.h"
 #include "scores/result_list.h"
 #include "scores/results.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/devices/mouse_driver.h"
 #include "platform/harness/script.h"
 #include "platform/options.h"
 #include "platform/reset.h"
-#include "platform/devices/mouse_driver.h"
 #include "platform/text/printable.h"
 
 namespace {

@@ -21,13 +21,13 @@
 #include <vector>
 
 #include "game/name_entry.h"
+#include "platform/devices/key_codes.h"
+#include "platform/devices/keyboard.h"
+#include "platform/files/typed_file.h"
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
 #include "platform/harness/script.h"
 #include "platform/runtime/halt.h"
-#include "platform/devices/key_codes.h"
-#include "platform/devices/keyboard.h"
-#include "platform/files/typed_file.h"
 #include "records/flags.h"
 #include "records/records.h"
 #include "records/stop.h"

@@ -6,13 +6,13 @@
 #include <string>
 #include <utility>
 
-#include "platform/graphics/graphics.h"
-#include "platform/harness/script.h"
 #include "platform/devices/clock.h"
-#include "platform/runtime/halt.h"
 #include "platform/devices/key_codes.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse_driver.h"
+#include "platform/graphics/graphics.h"
+#include "platform/harness/script.h"
+#include "platform/runtime/halt.h"
 #include "records/flags.h"
 #include "records/records.h"
 #include "screen/mouse.h"

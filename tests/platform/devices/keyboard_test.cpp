@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/harness/script.h"
 #include "platform/devices/clock.h"
+#include "platform/devices/key_codes.h"
+#include "platform/harness/script.h"
 #include "platform/runtime/halt.h"
 #include "platform/world/input.h"
-#include "platform/devices/key_codes.h"
-#include "support/services_fixture.h"
 #include "support/halt_code.h"
+#include "support/services_fixture.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <ctime>
 
-#include "platform/harness/sound_log.h"
 #include "platform/devices/clock.h"
 #include "platform/devices/random.h"
 #include "platform/devices/speaker.h"
+#include "platform/harness/sound_log.h"
 #include "support/services_fixture.h"
 
 namespace {

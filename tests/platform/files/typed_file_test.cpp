@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "support/as_user.h"
 #include "platform/world/signals.h"
+#include "support/as_user.h"
 #include "support/services_fixture.h"
 
 namespace {

@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "harness_fixture.h"
-#include "platform/graphics/fonts.h"
-#include "platform/graphics/graphics.h"
-#include "platform/harness/png.h"
-#include "platform/seam/backend.h"
-#include "platform/runtime/halt.h"
 #include "platform/devices/key_codes.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse_driver.h"
+#include "platform/graphics/fonts.h"
+#include "platform/graphics/graphics.h"
+#include "platform/harness/png.h"
+#include "platform/runtime/halt.h"
+#include "platform/seam/backend.h"
 #include "support/halt_code.h"
 
 namespace {

@@ -11,15 +11,15 @@
 
 #include <SDL.h>
 
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse_driver.h"
 #include "platform/graphics/graphics.h"
 #include "platform/options.h"
 #include "platform/reset.h"
+#include "platform/runtime/halt.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_display.h"
-#include "platform/runtime/halt.h"
 #include "platform/world/input.h"
-#include "platform/devices/keyboard.h"
-#include "platform/devices/mouse_driver.h"
 #include "screen/geometry.h"
 #include "screen/graphics_start.h"
 #include "shell/builtin_graphics.h"

@@ -5,11 +5,11 @@
 
 #include <csignal>
 
-#include "platform/world/input.h"
 #include "platform/devices/keyboard.h"
+#include "platform/world/input.h"
 #include "platform/world/signals.h"
-#include "support/services_fixture.h"
 #include "support/halt_code.h"
+#include "support/services_fixture.h"
 
 namespace {
 
