@@ -7,7 +7,9 @@
 #include <optional>
 
 #include "platform/devices/clock.h"
+#include "platform/devices/clock_feed.h"
 #include "platform/graphics/adapter_name.h"
+#include "platform/graphics/graphics_feed.h"
 
 namespace {
 

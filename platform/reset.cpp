@@ -1,21 +1,21 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/reset.h"
 
-#include "platform/devices/clock.h"
-#include "platform/devices/dos.h"
-#include "platform/devices/keyboard.h"
-#include "platform/devices/mouse_driver.h"
+#include "platform/devices/clock_feed.h"
+#include "platform/devices/dos_feed.h"
+#include "platform/devices/keyboard_feed.h"
+#include "platform/devices/mouse_driver_feed.h"
 #include "platform/devices/random.h"
-#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_feed.h"
 #include "platform/harness/journal.h"
 #include "platform/harness/script.h"
 #include "platform/harness/sound_log.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/runtime/halt.h"
-#include "platform/runtime/heap.h"
+#include "platform/runtime/heap_feed.h"
 #include "platform/runtime/system.h"
-#include "platform/runtime/text_output.h"
-#include "platform/world/input.h"
+#include "platform/runtime/text_output_feed.h"
+#include "platform/world/input_feed.h"
 
 void ResetPlatform(const PlatformOptions& options, std::unique_ptr<Backend> backend) {
   StopScript();

@@ -8,9 +8,10 @@
 #include <ctime>
 #include <string>
 
+#include "platform/devices/clock_feed.h"
 #include "platform/seam/backend.h"
 #include "platform/world/answers.h"
-#include "platform/world/input.h"
+#include "platform/world/input_feed.h"
 
 namespace {
 

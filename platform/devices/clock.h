@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 struct TimeOfDay {
   std::uint16_t hour, minute, second, hundredths;
@@ -23,9 +22,3 @@ double RunMilliseconds();
 // Waiting, as the game's loops do it (the backend pumps input and presents the screen):
 void Pace();  // once per pass of the game loop: the next tick slot
 void Idle();  // once per pass of any loop that waits for the player: about 1 ms
-
-// Reads "YYYY-MM-DD HH:MM:SS.CC" (the --clock option); false if malformed or not a real date.
-bool ParseClockText(std::string_view text, CalendarDate& date, TimeOfDay& time);
-// The run's start time is read again: clockText ("YYYY-MM-DD HH:MM:SS.CC") if it
-// parses, else the host's local time (taken at the first GetTime/GetDate after this).
-void ResetClock(std::string_view clockText);

@@ -8,8 +8,9 @@
 #include <cctype>
 #include <ctime>
 
+#include "platform/devices/dos_feed.h"
 #include "platform/files/file_place.h"
-#include "platform/files/typed_file.h"
+#include "platform/files/typed_file_feed.h"
 #include "platform/world/answers.h"
 
 namespace {

@@ -34,4 +34,3 @@ bool GetCBreak();
 void SetCBreak(bool on);
 bool GetVerify();
 void SetVerify(bool on);
-void ResetDosSettings();  // the defaults again; also ResetTypedFiles

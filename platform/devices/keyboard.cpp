@@ -4,11 +4,12 @@
 
 #include <array>
 
+#include "platform/devices/keyboard_feed.h"
 #include "platform/runtime/exit_codes.h"
 #include "platform/runtime/halt.h"
 #include "platform/seam/backend.h"
 #include "platform/world/answers.h"
-#include "platform/world/input.h"
+#include "platform/world/input_feed.h"
 
 namespace {
 

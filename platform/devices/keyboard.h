@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The BIOS-like keyboard buffer: ordinary keys are their CP437 code, extended
-// keys are 0 followed by the PC scan code. A pending Ctrl-Break (world/input.h)
+// keys are 0 followed by the PC scan code. A pending Ctrl-Break (world/input_feed.h)
 // counts as a waiting key, as the break entry in the PC's own buffer does.
 #pragma once
 
@@ -12,10 +12,3 @@ inline constexpr std::size_t kKeyBufferBytes = 64;
 
 bool KeyPressed();          // a key (or the second half of an extended key) waits; never blocks
 std::uint8_t ReadKey();     // blocks until a key is there; after a break, ends the program with 255
-
-// For backends and scripts.
-void PushKey(std::uint8_t code);            // an ordinary key
-void PushExtendedKey(std::uint8_t scan);    // 0, then the scan code (both or neither)
-bool KeyBufferEmpty();                      // no key and no break waits (no look at the input)
-int TakeBufferedKey();                      // the next byte in the buffer, or -1 (no look at the input)
-void ResetKeyboard();                       // empty buffer (a pending break goes with ClearInputRequests)

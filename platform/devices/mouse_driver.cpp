@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <deque>
 
+#include "platform/devices/mouse_driver_feed.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_feed.h"
 #include "platform/seam/backend.h"
 #include "platform/world/answers.h"
-#include "platform/world/input.h"
+#include "platform/world/input_feed.h"
 
 namespace {
 

@@ -17,15 +17,3 @@ bool MouseVectorInstalled();
 // pointer to the centre), 2 hide cursor, 3 BX buttons, CX x, DX y, 4 set position.
 // Without a driver nothing happens (function 0 gives AX 0), but the call is counted.
 void MouseDriverCall(MouseRegistersType& regs);
-// How many driver calls were made since the last reset (for tests).
-long MouseDriverCallCount();
-
-// For backends and scripts.
-void SetMouseDriverInstalled(bool installed);
-void MouseDriverMove(int dx, int dy);            // relative motion in screen pixels, any size
-void MouseDriverButton(int bit, bool down);      // bit 0 left, 1 right, 2 middle
-void MouseDriverClick(int bit);                  // down now, up at the next poll of the buttons
-bool MouseDriverClicksPending();                 // a click is not yet fully reported (down and up)
-bool MouseDriverButtonsHeld();                   // a button is held down (not counting clicks)
-// Installed or not (--no-mouse), pointer at the centre, no buttons, no calls counted.
-void ResetMouseDriver(bool installed);

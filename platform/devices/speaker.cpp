@@ -4,6 +4,7 @@
 #include "platform/devices/speaker.h"
 
 #include "platform/devices/clock.h"
+#include "platform/devices/speaker_feed.h"
 #include "platform/seam/backend.h"
 
 namespace {

@@ -19,6 +19,7 @@
 
 #include "platform/files/file_place.h"
 #include "platform/files/typed_file_disk.h"
+#include "platform/files/typed_file_feed.h"
 #include "platform/files/whole_file.h"
 
 namespace {

@@ -73,13 +73,3 @@ void Close(TypedFile& f);
 // Gives up the lock that Reset or Rewrite took (nothing to do without one).
 void Unlock(TypedFile& f);
 int IOResult();  // 0 = success; reading clears it
-
-// Test hook: after n more bytes, writes fail as on a full disk (-1 = off).
-void SimulateDiskFullAfter(long bytes);
-// Test hook: how long a lock is waited for, in milliseconds (a few seconds unless set).
-void SetLockWait(long milliseconds);
-// Test hook: runs after a file was looked at and before it is opened, as if another user
-// changed the folder in between (nullptr: none).
-void SetBetweenCheckAndOpen(void (*hook)());
-// No result waiting, no simulated full disk, the usual lock wait, no hook (part of ResetDosSettings).
-void ResetTypedFiles();

@@ -18,11 +18,11 @@
 #include <cstdio>
 
 #include "platform/devices/key_codes.h"
-#include "platform/devices/keyboard.h"
+#include "platform/devices/keyboard_feed.h"
 #include "platform/files/whole_file.h"
 #include "platform/harness/input_file.h"
 #include "platform/runtime/halt.h"
-#include "platform/world/input.h"
+#include "platform/world/input_feed.h"
 
 namespace {
 

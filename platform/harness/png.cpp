@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "platform/files/whole_file.h"
-#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_feed.h"
 #include "platform/harness/zlib_pack.h"
 
 namespace {

@@ -8,15 +8,16 @@
 #include <utility>
 
 #include "platform/devices/key_codes.h"
-#include "platform/devices/keyboard.h"
-#include "platform/devices/mouse_driver.h"
+#include "platform/devices/keyboard_feed.h"
+#include "platform/devices/mouse_driver_feed.h"
 #include "platform/files/whole_file.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_feed.h"
 #include "platform/harness/png.h"
 #include "platform/runtime/halt.h"
 #include "platform/text/cp437.h"
 #include "platform/text/printable.h"
-#include "platform/world/input.h"
+#include "platform/world/input_feed.h"
 
 namespace {
 

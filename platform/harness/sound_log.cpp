@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/devices/speaker.h"
+#include "platform/devices/speaker_feed.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include "platform/runtime/exit_codes.h"
 #include "platform/runtime/halt.h"
+#include "platform/runtime/heap_feed.h"
 
 namespace {
 

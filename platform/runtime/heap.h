@@ -15,7 +15,6 @@ void* GetMem(std::size_t size);        // a block, or nullptr if the handler let
 void FreeMem(void* block, std::size_t size);
 std::size_t MemAvail();                // all free bytes, holes below the top included
 std::size_t MaxAvail();                // the largest free block (the reserve not taken off)
-void SetHeapSize(std::size_t bytes);   // total size (from --heap-limit)
 void SetHeapReserve(std::size_t bytes);  // a request that would cut into the reserve fails
 
 // Called with the size of a request that cannot be met. Returns 0 to end the
@@ -23,7 +22,3 @@ void SetHeapReserve(std::size_t bytes);  // a request that would cut into the re
 // nullptr), 2 to try again. The program's handler halts instead.
 using HeapErrorFunc = int (*)(std::size_t size);
 void SetHeapError(HeapErrorFunc handler);
-// The heap's size when no limit is given.
-constexpr std::size_t kDefaultHeapSize = 400000;
-// Frees every block; the given size, no reserve, no handler.
-void ResetHeap(std::size_t bytes);

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/graphics/colours.h"
+#include "platform/runtime/text_output_feed.h"
 #include "platform/text/cp437.h"
 
 namespace {

@@ -3,7 +3,6 @@
 // through ANSI codes only when it is a terminal (none with NO_COLOR or TERM=dumb).
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +13,3 @@ void Write(std::string_view cp437);
 void WriteLn(std::string_view cp437 = {});  // ends the line (colour reset first on a terminal), flushes
 
 std::string Cp437ToUtf8(std::string_view cp437);
-
-// Where text goes (default: standard output, a terminal when isatty says so).
-// Tests capture it here; terminal = true makes the sink get the ANSI codes a terminal would.
-void SetTextSink(std::function<void(std::string_view utf8)> sink, bool terminal = false);
-void ResetTextOutput();  // standard output, light grey on black

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/devices/key_codes.h"
-#include "platform/devices/keyboard.h"
+#include "platform/devices/keyboard_feed.h"
 
 namespace {
 

@@ -14,8 +14,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/devices/keyboard.h"
+#include "platform/devices/keyboard_feed.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_feed.h"
 #include "platform/harness/script.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/key_map.h"
@@ -28,7 +29,7 @@
 #include "platform/sdl/x11_errors.h"
 #include "platform/sdl/x11_wait.h"
 #include "platform/services/host_mouse.h"
-#include "platform/world/input.h"
+#include "platform/world/input_feed.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "platform/runtime/system.h"
-#include "platform/world/input.h"
+#include "platform/world/input_feed.h"
 
 namespace {
 

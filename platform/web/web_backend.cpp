@@ -12,12 +12,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/devices/keyboard.h"
-#include "platform/graphics/graphics.h"
+#include "platform/devices/keyboard_feed.h"
+#include "platform/graphics/graphics_feed.h"
 #include "platform/services/host_mouse.h"
 #include "platform/web/dom_keys.h"
 #include "platform/web/web_page.h"
-#include "platform/world/input.h"
+#include "platform/world/input_feed.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "platform/seam/backend.h"
 #include "platform/world/answers.h"
+#include "platform/world/input_feed.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "platform/world/input.h"
+#include "platform/world/input_feed.h"
 
 namespace {
 

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "platform/devices/keyboard.h"
+#include "platform/devices/keyboard_feed.h"
+#include "platform/graphics/graphics_feed.h"
 #include "platform/runtime/halt.h"
 #include "records/records.h"
 #include "scores/result_list.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/devices/mouse_driver.h"
+#include "platform/devices/mouse_driver_feed.h"
 #include "platform/harness/script.h"
 #include "platform/options.h"
 #include "platform/reset.h"

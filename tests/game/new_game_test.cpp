@@ -6,7 +6,8 @@
 #include "game/playfield.h"
 #include "game_fixture.h"
 #include "platform/devices/key_codes.h"
-#include "platform/devices/keyboard.h"
+#include "platform/devices/keyboard_feed.h"
+#include "platform/graphics/graphics_feed.h"
 #include "screen/question.h"
 
 namespace {

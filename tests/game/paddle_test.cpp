@@ -5,6 +5,7 @@
 #include "game/paddle.h"
 #include "game_fixture.h"
 #include "platform/devices/key_codes.h"
+#include "platform/graphics/graphics_feed.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/graphics_feed.h"
 #include "platform/option_table.h"
 #include "platform/options.h"
 #include "platform/runtime/exit_codes.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/devices/clock.h"
+#include "platform/graphics/graphics_feed.h"
 #include "records/flags.h"
 #include "records/records.h"
 #include "screen/clock_display.h"

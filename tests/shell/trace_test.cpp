@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/devices/clock.h"
+#include "platform/graphics/graphics_feed.h"
 #include "records/flags.h"
 #include "records/records.h"
 #include "screen/mouse.h"

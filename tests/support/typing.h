@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/devices/keyboard.h"
+#include "platform/devices/keyboard_feed.h"
 
 // Types every byte of text as an ordinary key.
 inline void Type(std::string_view text) {

@@ -5,9 +5,10 @@
 
 #include "platform/devices/clock.h"
 #include "platform/devices/key_codes.h"
+#include "platform/devices/keyboard_feed.h"
 #include "platform/harness/script.h"
 #include "platform/runtime/halt.h"
-#include "platform/world/input.h"
+#include "platform/world/input_feed.h"
 #include "support/halt_code.h"
 #include "support/services_fixture.h"
 

@@ -5,8 +5,10 @@
 
 #include <limits>
 
-#include "support/services_fixture.h"
+#include "platform/devices/mouse_driver_feed.h"
+#include "platform/graphics/graphics_feed.h"
 #include "support/screen_fixture.h"
+#include "support/services_fixture.h"
 
 namespace {
 

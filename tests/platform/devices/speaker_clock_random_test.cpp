@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/devices/clock.h"
+#include "platform/devices/clock_feed.h"
 #include "platform/devices/random.h"
 #include "platform/devices/speaker.h"
 #include "platform/harness/sound_log.h"

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/files/typed_file_feed.h"
 #include "platform/world/signals.h"
 #include "support/as_user.h"
 #include "support/services_fixture.h"

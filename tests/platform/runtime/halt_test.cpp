@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/runtime/range_check.h"
-#include "platform/runtime/text_output.h"
+#include "platform/runtime/text_output_feed.h"
 #include "support/services_fixture.h"
 
 namespace {

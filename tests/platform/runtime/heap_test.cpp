@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/runtime/halt.h"
+#include "platform/runtime/heap_feed.h"
 #include "support/services_fixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/runtime/text_output_feed.h"
 #include "platform/text/cp437.h"
 #include "support/services_fixture.h"
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string>
 
+#include "platform/devices/keyboard_feed.h"
 #include "platform/harness/journal.h"
 #include "platform/options.h"
 #include "platform/reset.h"

@@ -6,7 +6,9 @@
 #include <csignal>
 
 #include "platform/devices/keyboard.h"
+#include "platform/devices/keyboard_feed.h"
 #include "platform/world/input.h"
+#include "platform/world/input_feed.h"
 #include "platform/world/signals.h"
 #include "support/halt_code.h"
 #include "support/services_fixture.h"
