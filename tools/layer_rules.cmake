@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
-# The rooms of the program and what each may include, for the layer check
-# (tools/check_layers.cmake). HACKING.md explains the layers.
+# The rooms of the program and what each may include: one table for the layer
+# check (tools/check_layers.cmake) and for the include path of each layer's
+# library (CMakeLists.txt), so that an include the check refuses does not even
+# compile. HACKING.md explains the layers.
 #
 # Each room is a path prefix with the prefixes its files may include besides
 # their own; the longest matching prefix is a file's room. A header named
