@@ -242,10 +242,10 @@
   restartButton.addEventListener('click', () => location.reload());
 
   // ---- Before the program starts: its folder and files
-  // The version label shows the date of the running program's file: here, the .wasm as the server dates it.
-  const wasmDate = fetch('prallino.wasm', { method: 'HEAD', cache: 'no-store' })
-    .then((r) => Date.parse(r.headers.get('Last-Modified') || ''))
-    .catch(() => NaN);
+  // The version label shows the date of the running program's file: here, the .wasm as the
+  // server dates it, from the response that brings it.
+  const wasmResponse = fetch('prallino.wasm', { credentials: 'same-origin' });
+  const wasmDate = wasmResponse.then((r) => Date.parse(r.headers.get('Last-Modified') || '')).catch(() => NaN);
   const downloads = fetched.map(({ name, url }) => (url
     ? fetch(url, { cache: 'no-store' }).then((r) => (r.ok ? r.arrayBuffer() : null)).catch(() => null)
     : Promise.resolve(null)).then((data) => ({ name, data })));
@@ -297,6 +297,14 @@
     exitCode: null,
   };
 
+  function internalError(what) {
+    if (window.prallino.exitCode !== null) return;
+    errLines.push(String(what));
+    window.prallino.exitCode = 70;
+    showText(outLines.concat(['Interner Fehler: ' + what]), 70);
+    exitResolve(70);
+  }
+
   window.Module = {
     arguments: args,
     canvas,
@@ -305,11 +313,19 @@
     print: (line) => { outLines.push(line); },
     printErr: (line) => { errLines.push(line); console.log('prallino: ' + line); },
     onExit: (code) => page.ended(code),
-    onAbort: (what) => {
-      errLines.push(String(what));
-      window.prallino.exitCode = 70;
-      showText(outLines.concat(['Interner Fehler: ' + what]), 70);
-      exitResolve(70);
+    onAbort: internalError,
+    // The .wasm from the one request that also dates it (above).
+    instantiateWasm(imports, receive) {
+      wasmResponse.then(async (response) => {
+        if (!response.ok) throw new Error('prallino.wasm: ' + response.status + ' ' + response.statusText);
+        const streaming = WebAssembly.instantiateStreaming &&
+          (response.headers.get('Content-Type') || '').split(';')[0].trim() === 'application/wasm';
+        const result = streaming
+          ? await WebAssembly.instantiateStreaming(response, imports)
+          : await WebAssembly.instantiate(await response.arrayBuffer(), imports);
+        receive(result.instance, result.module);
+      }).catch(internalError);
+      return {};
     },
   };
 })();

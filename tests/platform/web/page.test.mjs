@@ -275,6 +275,27 @@ test('played by keys and mouse, a game ends in the emergency stop and its result
   await page.close();
 });
 
+// One request brings the .wasm and its date, which the version label shows.
+test('the page asks for its .wasm once and takes its date from that answer', async () => {
+  const page = await browser.newPage();
+  pages.push(page);
+  await page.send('Network.enable');
+  const requests = [];
+  const listener = (m) => {
+    if (m.sessionId === page.sessionId && m.method === 'Network.requestWillBeSent' && m.params.request.url.endsWith('/prallino.wasm')) {
+      requests.push(m.params.request.method);
+    }
+  };
+  browser.listeners.add(listener);
+  await page.goto(base + 'index.html');
+  await page.evaluate('prallino.firstFrame');
+  browser.listeners.delete(listener);
+  assert.deepEqual(requests, ['GET']);
+  const served = Math.floor(statSync(join(site, 'prallino.wasm')).mtimeMs / 1000) * 1000;
+  assert.equal(await page.evaluate("FS.stat('/proc/self/exe').mtime.getTime()"), served);
+  await page.close();
+});
+
 test('a result that cannot be stored shows the game\'s own save error', async () => {
   const page = await openPage('?trace=1');
   await playToGame(page, 'Voll');
