@@ -38,11 +38,13 @@
   // A scripted run writes its logs beside its shots; play keeps them out of the stored folder.
   const logDir = scratch ? '' : '/tmp/';
   const fileName = (path) => path.split('/').pop();
-  const fetched = [];  // the files fetched into the run's folder: { name, url }
+  const fetched = [];  // the files fetched into the run's folder: { name, url, path, what }
+  // What the program calls each file it cannot read.
+  const kInputKinds = { script: 'the script', replay: 'the journal' };
   const args = [];
   for (const [key, value] of params) {
     if (key === 'script' || key === 'replay') {
-      fetched.push({ name: fileName(value), url: pageFileUrl(value) });
+      fetched.push({ name: fileName(value), url: pageFileUrl(value), path: value, what: kInputKinds[key] });
       args.push('--' + key, fileName(value));
     } else if (key === 'record') {
       args.push('--record', logDir + fileName(value));
@@ -68,6 +70,7 @@
 
   const outLines = [];
   const errLines = [];
+  const screenLines = [];  // both, in the order written, as a terminal shows them
   let exitResolve;
   const done = new Promise((resolve) => { exitResolve = resolve; });
   let titleResolve;
@@ -144,7 +147,7 @@
     ended(code) {
       if (window.prallino.exitCode !== null) return;
       window.prallino.exitCode = code;
-      showText(outLines, code);
+      showText(screenLines, code);
       exitResolve(code);
     },
     toggleFullscreen() {
@@ -246,9 +249,22 @@
   // server dates it, from the response that brings it.
   const wasmResponse = fetch('prallino.wasm', { credentials: 'same-origin' });
   const wasmDate = wasmResponse.then((r) => Date.parse(r.headers.get('Last-Modified') || '')).catch(() => NaN);
-  const downloads = fetched.map(({ name, url }) => (url
-    ? fetch(url, { cache: 'no-store' }).then((r) => (r.ok ? r.arrayBuffer() : null)).catch(() => null)
-    : Promise.resolve(null)).then((data) => ({ name, data })));
+  const downloads = fetched.map((entry) => (entry.url
+    ? fetch(entry.url, { cache: 'no-store' }).then((r) => (r.ok ? r.arrayBuffer() : null)).catch(() => null)
+    : Promise.resolve(null)).then((data) => ({ ...entry, data })));
+
+  // A file the page cannot bring into the run's folder refuses the run, as the program
+  // refuses one it cannot read, naming it as the query does.
+  function refuseRun(lines) {
+    for (const line of lines) {
+      errLines.push(line);
+      screenLines.push(line);
+      console.log(line);
+    }
+    window.prallino.exitCode = 64;
+    showText(screenLines, 64);
+    exitResolve(64);
+  }
 
   function prepareFiles() {
     addRunDependency('prallino-files');
@@ -259,10 +275,11 @@
     if (scratch) {
       FS.mkdir(kRunDir);
       FS.chdir(kRunDir);
-      // A file that cannot be fetched is missing for the program, which says so.
-      for (const download of downloads) {
-        steps.push(download.then(({ name, data }) => { if (data) FS.writeFile(name, new Uint8Array(data)); }));
-      }
+      steps.push(Promise.all(downloads).then((files) => {
+        const missing = files.filter((f) => !f.data).map((f) => `prallino: ${f.path}: cannot read ${f.what}`);
+        for (const f of files) if (f.data) FS.writeFile(f.name, new Uint8Array(f.data));
+        return missing;
+      }));
     } else {
       FS.mkdir(kSaveDir);
       FS.mount(IDBFS, {}, kSaveDir);
@@ -270,10 +287,14 @@
       steps.push(new Promise((resolve) => FS.syncfs(true, (err) => {
         // Without storage the game still runs; its saves then fail with its own message.
         if (err) setStatus('Kein dauerhafter Speicher: Ergebnisse gehen beim Schließen verloren.');
-        resolve();
+        resolve([]);
       })));
     }
-    Promise.all(steps).then(() => removeRunDependency('prallino-files'));
+    Promise.all(steps).then((results) => {
+      const missing = results.flat().filter((x) => typeof x === 'string');
+      if (missing.length) refuseRun(missing);
+      else removeRunDependency('prallino-files');
+    });
   }
 
   function listFiles(dir, prefix, out) {
@@ -301,7 +322,7 @@
     if (window.prallino.exitCode !== null) return;
     errLines.push(String(what));
     window.prallino.exitCode = 70;
-    showText(outLines.concat(['Interner Fehler: ' + what]), 70);
+    showText(screenLines.concat(['Interner Fehler: ' + what]), 70);
     exitResolve(70);
   }
 
@@ -310,8 +331,8 @@
     canvas,
     page,
     preRun: [prepareFiles],
-    print: (line) => { outLines.push(line); },
-    printErr: (line) => { errLines.push(line); console.log('prallino: ' + line); },
+    print: (line) => { outLines.push(line); screenLines.push(line); },
+    printErr: (line) => { errLines.push(line); screenLines.push(line); console.log(line); },
     onExit: (code) => page.ended(code),
     onAbort: internalError,
     // The .wasm from the one request that also dates it (above).

@@ -153,11 +153,38 @@ test('a journal recorded in the page replays natively and in the page', async ()
   await replay.close();
 });
 
-test('an unknown option in the query is refused as on the command line', async () => {
-  const page = await openPage('?headless=1&bogus=1');
-  assert.equal(await page.evaluate('prallino.done'), 64);
-  assert.match(await page.evaluate('prallino.stderr()'), /--bogus/);
-  await page.close();
+// A run the program or the page refuses ends with 64 and shows why on the text screen, as a
+// terminal would: prefixed once, naming a file as the query does.
+test('a refused run shows its reason on the page', async (t) => {
+  const cases = [
+    ['?headless=1&bogus=1', /^prallino: [^\n]*--bogus\n$/],
+    ['?headless&script=scripts/missing/none.txt', /^prallino: scripts\/missing\/none\.txt: cannot read the script\n$/],
+    ['?headless&replay=../up.jnl', /^prallino: \.\.\/up\.jnl: cannot read the journal\n$/],
+  ];
+  for (const [query, reason] of cases) {
+    await t.test(query, async () => {
+      const page = await browser.newPage();
+      pages.push(page);
+      const logged = [];
+      const listener = (m) => {
+        if (m.sessionId === page.sessionId && m.method === 'Runtime.consoleAPICalled') logged.push(m.params.args.map((a) => a.value).join(' '));
+      };
+      browser.listeners.add(listener);
+      await page.goto(base + 'index.html' + query);
+      assert.equal(await page.evaluate('prallino.done'), 64);
+      const stderr = await page.evaluate('prallino.stderr()');
+      assert.match(stderr, reason);
+      const line = stderr.trim();
+      const text = await page.evaluate("document.getElementById('text').textContent");
+      assert.equal(text.split(line).length - 1, 1, `the reason once on the page: ${JSON.stringify(text)}`);
+      assert.match(text, /Exitcode 64/);
+      assert.deepEqual(logged.filter((l) => l.includes('cannot') || l.includes('bogus')), [line], 'the console has it once, prefixed once');
+      browser.listeners.delete(listener);
+      // The server's answer for the missing file is the browser's to log, and expected here.
+      page.errors = page.errors.filter((e) => !/status of 404 .*\/scripts\/missing\/none\.txt$/.test(e));
+      await page.close();
+    });
+  }
 });
 
 // Reads the last trace line of a game played by hand.
