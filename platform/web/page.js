@@ -122,6 +122,10 @@
   };
 
   // ---- The canvas
+  // The right button is the game's: no context menu over the screen (also not for the click
+  // that takes the mouse).
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
   let context2d = null;
   let image = null;
   let frames = 0;

@@ -106,7 +106,7 @@ const kKeys = {
   BS: ['Backspace', 'Backspace', 8], TAB: ['Tab', 'Tab', 9], UP: ['ArrowUp', 'ArrowUp', 38],
   DOWN: ['ArrowDown', 'ArrowDown', 40], LEFT: ['ArrowLeft', 'ArrowLeft', 37], RIGHT: ['ArrowRight', 'ArrowRight', 39],
   PGUP: ['PageUp', 'PageUp', 33], PGDN: ['PageDown', 'PageDown', 34], HOME: ['Home', 'Home', 36], END: ['End', 'End', 35],
-  F1: ['F1', 'F1', 112],
+  F1: ['F1', 'F1', 112], F10: ['F10', 'F10', 121],
 };
 
 export class Page {
@@ -197,7 +197,8 @@ export class Page {
   }
 
   async mouse(type, x, y, button = 'left') {
-    await this.send('Input.dispatchMouseEvent', { type, x, y, button, buttons: type === 'mousePressed' ? 1 : 0, clickCount: 1 });
+    const held = { left: 1, right: 2, middle: 4 }[button] || 0;
+    await this.send('Input.dispatchMouseEvent', { type, x, y, button, buttons: type === 'mousePressed' ? held : 0, clickCount: 1 });
   }
 
   async click(x, y) {

@@ -229,6 +229,15 @@ test('played by keys and mouse, a game ends in the emergency stop and its result
   for (let i = 1; i <= 8; i++) { await page.mouse('mouseMoved', 500 + 10 * i, 380); await step(30); }
   const moved = await page.until(`(${lastTrace}).Paddle.x > ${waiting.Paddle.x} && ${lastTrace}`, 5000);
   assert.equal(moved.waiting, true, 'the click that took the mouse did not start the ball');
+  // Ctrl+F10 lets the mouse go; a right click takes it again, and opens no context menu.
+  await page.key('F10', 2);
+  await page.until('document.pointerLockElement === null', 5000);
+  await page.evaluate("addEventListener('contextmenu', (e) => { window.menuRefused = e.defaultPrevented; }); 1");
+  await page.mouse('mousePressed', 500, 380, 'right');
+  await page.mouse('mouseReleased', 500, 380, 'right');
+  await page.until('document.pointerLockElement === document.getElementById("screen")', 5000);
+  assert.equal(await page.evaluate('window.menuRefused'), true, 'the context menu opened');
+  assert.equal((await page.evaluate(lastTrace)).waiting, true);
   await page.key('RET');                   // the ball starts
   await page.until(`(${lastTrace}).waiting === false`, 10000);
 
