@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The page around the program: the options from the URL, the files before the
 // start (the high scores from the browser's storage, a script from the server),
-// the canvas, the sound, the controls, and the text screen at the end.
+// the canvas, the sound, the controls, the closing tab, and the text screen at
+// the end.
 //
 // For scripted runs the page offers window.prallino (see platform/web/README.md):
 //   prallino.done      a promise of the exit code
@@ -24,6 +25,7 @@
   const kRunDir = '/run';        // scripted runs and replays: a fresh folder in memory
   const kSaveDir = '/prallino';  // play: the folder kept in IndexedDB
   const kResults = 'PRALLINO.RES';
+  let folderReady = false;       // the stored folder is loaded (play)
   const scripted = params.has('script');
   // A scripted run and a replay keep their files in memory: a replay writes PRALLINO.RES,
   // which must not take the place of the stored one.
@@ -239,14 +241,105 @@
     // A results file is 10340 bytes; anything far larger is not one (the game judges the rest).
     if (file.size > 65536) { setStatus('Das ist keine PRALLINO.RES.'); return; }
     const data = new Uint8Array(await file.arrayBuffer());
-    // The game reads the file when it starts: store it, then start again.
+    // The game reads the file when it starts: store it, then start again. The game in
+    // progress ends first, as when the tab is closed.
+    stopProgram();
     FS.writeFile(kSaveDir + '/' + kResults, data);
     FS.syncfs(false, (err) => {
-      if (err) setStatus('Die Datei konnte nicht gespeichert werden.');
-      else location.reload();
+      if (err) {
+        setStatus('Die Datei konnte nicht gespeichert werden.');
+        return;
+      }
+      forgetPending();
+      location.reload();
     });
   });
   restartButton.addEventListener('click', () => location.reload());
+
+  // ---- The tab closes: the game in progress ends in the emergency stop, as when the
+  // window is closed, and what it saved is kept. IndexedDB does not finish after pagehide,
+  // so the files the stop wrote go to localStorage, which is written at once; the next
+  // visit puts them into the stored folder before the game starts.
+  const kPendingKey = 'prallino.pending';
+  const sameBytes = (a, b) => a.length === b.length && a.every((x, i) => x === b[i]);
+
+  // Ends the program now, as the emergency stop does; true if it ended here.
+  function stopProgram() {
+    if (window.prallino.exitCode !== null || !Module.prallinoResume || !Module._prallino_page_closing) return false;
+    Module.prallinoClosing = true;
+    Module._prallino_page_closing();
+    try {
+      Module.prallinoResume();
+    } catch (e) {
+      // The end of the program may unwind through here; it has shown its end already.
+    }
+    return window.prallino.exitCode !== null;
+  }
+
+  function folderFiles() {
+    const files = {};
+    for (const name of FS.readdir(kSaveDir)) {
+      const path = kSaveDir + '/' + name;
+      if (FS.isFile(FS.stat(path).mode)) files[name] = FS.readFile(path);
+    }
+    return files;
+  }
+
+  const toBase64 = (data) => {
+    let s = '';
+    for (let i = 0; i < data.length; i += 8192) s += String.fromCharCode.apply(null, data.subarray(i, i + 8192));
+    return btoa(s);
+  };
+  const fromBase64 = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+
+  window.addEventListener('pagehide', () => {
+    if (scratch || !folderReady) return;
+    const before = folderFiles();
+    if (!stopProgram()) return;
+    const files = {};
+    let changed = false;
+    for (const [name, data] of Object.entries(folderFiles())) {
+      if (before[name] && sameBytes(before[name], data)) continue;
+      files[name] = toBase64(data);
+      changed = true;
+    }
+    if (!changed) return;
+    try {
+      localStorage.setItem(kPendingKey, JSON.stringify({ time: Date.now(), files }));
+    } catch (e) {
+      // No room or no storage: the store below may still get through.
+    }
+    FS.syncfs(false, () => {});
+  });
+  // Back from the browser's cache after the stop: a fresh start, as the program would get.
+  window.addEventListener('pageshow', (e) => { if (e.persisted && window.prallino.exitCode !== null && !scratch) location.reload(); });
+
+  function forgetPending() {
+    try { localStorage.removeItem(kPendingKey); } catch (e) { /* no storage */ }
+  }
+
+  // What a closed tab left: its files go into the folder, unless the folder's file was
+  // written after it (by a tab still open then). True if a file was put in.
+  function applyPending() {
+    let pending = null;
+    try { pending = JSON.parse(localStorage.getItem(kPendingKey) || 'null'); } catch (e) { return false; }
+    if (!pending || typeof pending !== 'object' || typeof pending.files !== 'object' || !pending.files) return false;
+    let applied = false;
+    for (const [name, text] of Object.entries(pending.files)) {
+      if (!/^[A-Za-z0-9_][A-Za-z0-9_.-]*$/.test(name) || typeof text !== 'string') continue;
+      const path = kSaveDir + '/' + name;
+      let written = null;
+      try { written = FS.stat(path).mtime.getTime(); } catch (e) { /* not there */ }
+      if (written !== null && written > pending.time) continue;
+      try {
+        FS.writeFile(path, fromBase64(text));
+        applied = true;
+      } catch (e) {
+        // Not a file of ours: left out.
+      }
+    }
+    return applied;
+  }
 
   // ---- Before the program starts: its folder and files
   // The version label shows the date of the running program's file: here, the .wasm as the
@@ -291,8 +384,18 @@
       steps.push(new Promise((resolve) => FS.syncfs(true, (err) => {
         // Without storage the game still runs; its saves then fail with its own message.
         if (err) setStatus('Kein dauerhafter Speicher: Ergebnisse gehen beim Schließen verloren.');
-        resolve([]);
-      })));
+        resolve(!err);
+      })).then((stored) => {
+        if (!stored) return null;
+        if (!applyPending()) return null;
+        return new Promise((resolve) => FS.syncfs(false, (err) => {
+          if (!err) forgetPending();
+          resolve(null);
+        }));
+      }).then(() => {
+        folderReady = true;
+        return [];
+      }));
     }
     Promise.all(steps).then((results) => {
       const missing = results.flat().filter((x) => typeof x === 'string');

@@ -36,6 +36,14 @@ constexpr double kResyncMs = 100.0;
 // While the page is hidden the clock stands still; waits are cut into pieces this long.
 constexpr double kHiddenWaitMs = 250.0;
 
+class WebBackend;
+
+// The backend the page's calls reach (there is one per run).
+struct PageLink {
+  WebBackend* backend = nullptr;
+};
+PageLink Page;
+
 class WebBackend final : public Backend {
  public:
   explicit WebBackend(int ticksPerSecond)
@@ -56,9 +64,21 @@ class WebBackend final : public Backend {
       hidden_ = true;
       hiddenSince_ = origin_;
     }
+    Page.backend = this;
   }
 
-  ~WebBackend() override { Shutdown(); }
+  ~WebBackend() override {
+    Shutdown();
+    if (Page.backend == this) Page.backend = nullptr;
+  }
+
+  // The tab is closing: the program stops as when the window is closed (the emergency stop,
+  // which saves the game in progress), and no wait waits any more, so that it reaches its
+  // end before the page is gone.
+  void Closing() {
+    closing_ = true;
+    RequestQuit();
+  }
 
   int OpenDisplay(int width, int height) override {
     prallino_open_display(width, height);
@@ -124,6 +144,7 @@ class WebBackend final : public Backend {
   // Yields to the browser until the time due, showing frames meanwhile.
   void WaitUntil(double due) {
     for (;;) {
+      if (closing_) return;
       const double now = Now();
       UpdateLock(now);
       mouse_.FinishReleases(now);
@@ -352,6 +373,7 @@ class WebBackend final : public Backend {
   double lastYield_ = 0.0;
   double lastActivity_ = 0.0;  // the last input event; the run's start counts as one
   bool shutDown_ = false;
+  bool closing_ = false;
 
   bool open_ = false;
   std::uint64_t shownVersion_ = 0;
@@ -366,6 +388,10 @@ class WebBackend final : public Backend {
 };
 
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void prallino_page_closing() {
+  if (Page.backend != nullptr) Page.backend->Closing();
+}
 
 std::unique_ptr<Backend> MakeWebBackend(int ticksPerSecond) { return std::make_unique<WebBackend>(ticksPerSecond); }
 

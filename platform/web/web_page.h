@@ -16,4 +16,8 @@ void prallino_wait(double ms);        // yields to the browser for ms, or until 
 void prallino_wake();                 // ends a wait early (called from the event handlers)
 void prallino_toggle_fullscreen();
 void prallino_program_ended(int exitCode);  // shows the text screen and the exit code
+
+// The page calls this one: the tab is closing (pagehide). The program stops as when the
+// window is closed, without waiting for anything; the page then wakes it from its wait.
+void prallino_page_closing();
 }

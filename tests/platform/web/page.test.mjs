@@ -311,6 +311,53 @@ test('played by keys and mouse, a game ends in the emergency stop and its result
   await page.close();
 });
 
+// Starts the ball and waits for its first points: a result of 0 would go into the table
+// under the second player's name, which is empty.
+async function scorePoints(page) {
+  await page.key('RET');
+  return page.until(`(${lastTrace}).Score > 0 && ${lastTrace}`, 30000);
+}
+
+const storedTable = async (page) => Buffer.from(await page.evaluate('Array.from(prallino.results() || [])'));
+
+// The page's next visit: its stored table, once the start has put in what a closed tab left.
+async function nextVisit(query = '') {
+  const page = await openPage(query);
+  await page.evaluate('prallino.firstFrame');
+  return page;
+}
+
+// Closing the tab is closing the window: the emergency stop enters the game in progress and
+// saves the table, and the next visit's list has it, whether the tab was closed or reloaded.
+test('a game in a tab that is closed or reloaded keeps its result', async (t) => {
+  await t.test('closed', async () => {
+    const page = await openPage('?trace=1');
+    await playToGame(page, 'Zu');
+    await scorePoints(page);
+    await page.close();
+    const next = await nextVisit();
+    assert.ok((await storedTable(next)).includes(Buffer.from('Zu       ')), 'the result of the closed tab');
+    // Stored for good: the page's note of it is gone once the stored folder has it.
+    await next.until("localStorage.getItem('prallino.pending') === null", 10000);
+    await next.reload();
+    await next.evaluate('prallino.firstFrame');
+    assert.ok((await storedTable(next)).includes(Buffer.from('Zu       ')));
+    await next.close();
+  });
+  await t.test('reloaded', async () => {
+    const page = await openPage('?trace=1');
+    await playToGame(page, 'Neu');
+    await scorePoints(page);
+    await page.reload();
+    await page.evaluate('prallino.firstFrame');
+    const table = await storedTable(page);
+    const name = table.indexOf(Buffer.from('Neu      '));
+    assert.ok(name > 0, 'the result of the reloaded tab');
+    assert.ok(table.readInt32LE(name - 1 + 512) > 0, 'with its points');
+    await page.close();
+  });
+});
+
 // One request brings the .wasm and its date, which the version label shows.
 test('the page asks for its .wasm once and takes its date from that answer', async () => {
   const page = await browser.newPage();
