@@ -25,6 +25,7 @@
   const kRunDir = '/run';        // scripted runs and replays: a fresh folder in memory
   const kSaveDir = '/prallino';  // play: the folder kept in IndexedDB
   const kResults = 'PRALLINO.RES';
+  const kResultsBytes = 10340;   // the table as the game reads and writes it
   let folderReady = false;       // the stored folder is loaded (play)
   const scripted = params.has('script');
   // A scripted run and a replay keep their files in memory: a replay writes PRALLINO.RES,
@@ -220,31 +221,64 @@
   }
 
   // ---- The controls
-  function savedResults() {
-    try { return FS.readFile(kSaveDir + '/' + kResults); } catch (e) { return null; }
+  const resultsPath = kSaveDir + '/' + kResults;
+  const previousPath = resultsPath + '.bak';  // the table a loaded file replaced
+  function readStored(path) {
+    try { return FS.readFile(path); } catch (e) { return null; }
+  }
+  function savedResults() { return readStored(resultsPath); }
+  function offerDownload(data, name) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([data], { type: 'application/octet-stream' }));
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+  // The link to the table a loaded file replaced, while the folder keeps it.
+  function showPrevious() {
+    const link = $('previous');
+    const data = scratch ? null : readStored(previousPath);
+    if (link.href.startsWith('blob:')) URL.revokeObjectURL(link.href);
+    link.hidden = !data;
+    link.removeAttribute('href');
+    if (data) link.href = URL.createObjectURL(new Blob([data], { type: 'application/octet-stream' }));
   }
   $('fullscreen').addEventListener('click', (e) => { e.currentTarget.blur(); page.toggleFullscreen(); });
   $('download').addEventListener('click', (e) => {
     e.currentTarget.blur();
     const data = scratch ? null : savedResults();
     if (!data) { setStatus('Noch keine Ergebnisse gespeichert.'); return; }
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([data], { type: 'application/octet-stream' }));
-    link.download = kResults;
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    offerDownload(data, kResults);
   });
+  // A high-score table is one block of 10340 bytes: the game reads a shorter file as a read
+  // error and a longer one only in part. Anything else is refused and the stored table stays.
   $('upload').addEventListener('change', async (e) => {
     const file = e.target.files[0];
     e.target.value = '';
     if (!file || scratch) return;
-    // A results file is 10340 bytes; anything far larger is not one (the game judges the rest).
-    if (file.size > 65536) { setStatus('Das ist keine PRALLINO.RES.'); return; }
-    const data = new Uint8Array(await file.arrayBuffer());
-    // The game reads the file when it starts: store it, then start again. The game in
-    // progress ends first, as when the tab is closed.
+    const refuse = (why) => setStatus(`Nicht geladen: ${file.name} ${why}. Die gespeicherten Ergebnisse bleiben.`);
+    if (file.size !== kResultsBytes) {
+      refuse(`hat ${file.size} Bytes, eine PRALLINO.RES hat ${kResultsBytes}`);
+      return;
+    }
+    let data;
+    try {
+      data = new Uint8Array(await file.arrayBuffer());
+    } catch (err) {
+      refuse('ließ sich nicht lesen');
+      return;
+    }
+    if (data.length !== kResultsBytes) {
+      refuse(`hat ${data.length} Bytes, eine PRALLINO.RES hat ${kResultsBytes}`);
+      return;
+    }
+    // The game in progress ends as when the tab is closed, its result in the old table; that
+    // table is kept beside (a link offers it), then the file takes its place and the game
+    // starts again with it.
     stopProgram();
-    FS.writeFile(kSaveDir + '/' + kResults, data);
+    const old = savedResults();
+    if (old && !sameBytes(old, data)) FS.writeFile(previousPath, old);
+    FS.writeFile(resultsPath, data);
     FS.syncfs(false, (err) => {
       if (err) {
         setStatus('Die Datei konnte nicht gespeichert werden.');
@@ -394,6 +428,7 @@
         }));
       }).then(() => {
         folderReady = true;
+        showPrevious();
         return [];
       }));
     }

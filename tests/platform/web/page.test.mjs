@@ -358,6 +358,58 @@ test('a game in a tab that is closed or reloaded keeps its result', async (t) =>
   });
 });
 
+// A high-score table natively made, with one game of the given name (at most 9 characters).
+function nativeTable(dir, name) {
+  writeFileSync(join(dir, 'table.txt'), 'wait 200\nkey SPACE\nwait 50\nkey RET\nwait 50\nkey RET\nwait 50\n' +
+    `type ${name}\nkey RET\nwait 50\nkey SPACE\nwait 50\nkey RET\nwait 50\nkey RET\nwait 4000\nkey Q\n`);
+  const run = spawnSync(native, ['--headless', '--clock', kClock, '--script', 'table.txt'], { cwd: dir });
+  assert.equal(run.status, 2, String(run.stderr));
+  return readFileSync(join(dir, 'PRALLINO.RES'));
+}
+
+async function upload(page, path) {
+  const { result: input } = await page.send('Runtime.evaluate', { expression: "document.getElementById('upload')" });
+  await page.send('DOM.setFileInputFiles', { files: [path], objectId: input.objectId });
+}
+
+// The load button takes only what the game reads as a whole table; anything else is refused
+// on the page and changes nothing. A good file takes the stored table's place, and the table
+// it replaces (with the game that was in progress) stays behind a link.
+test('the load button takes only a whole high-score table and keeps the one it replaces', async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'prallino-upload-'));
+  try {
+    const good = nativeTable(dir, 'Datei');
+    writeFileSync(join(dir, 'short.RES'), Buffer.alloc(100, 0x41));
+    writeFileSync(join(dir, 'long.RES'), Buffer.concat([good, Buffer.from([0])]));
+    writeFileSync(join(dir, 'empty.RES'), Buffer.alloc(0));
+    writeFileSync(join(dir, 'good.RES'), good);
+    const page = await openPage('?trace=1');
+    await playToGame(page, 'Alt');
+    await page.evaluate('window.samePage = true');
+    const before = await storedTable(page);
+    for (const name of ['short.RES', 'long.RES', 'empty.RES']) {
+      await upload(page, join(dir, name));
+      await page.until(`document.getElementById('status').textContent.startsWith('Nicht geladen: ${name} ')`, 5000);
+      assert.ok((await storedTable(page)).equals(before), `${name}: the stored table changed`);
+      assert.equal(await page.evaluate('window.samePage && prallino.exitCode'), null, `${name}: the game did not go on`);
+    }
+    await scorePoints(page);
+    const restarted = page.waitFor('Page.loadEventFired');
+    await upload(page, join(dir, 'good.RES'));
+    await restarted;
+    await page.evaluate('prallino.firstFrame');
+    assert.ok((await storedTable(page)).equals(good), 'the file is the stored table');
+    assert.equal(await page.evaluate("document.getElementById('previous').hidden"), false, 'a link to the old table');
+    const previous = Buffer.from(await page.evaluate(`fetch(document.getElementById('previous').href)
+      .then((r) => r.arrayBuffer()).then((b) => Array.from(new Uint8Array(b)))`));
+    assert.equal(previous.length, kResultsBytes);
+    assert.ok(previous.includes(Buffer.from('Alt      ')), 'the old table, with the game that was in progress');
+    await page.close();
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
 // One request brings the .wasm and its date, which the version label shows.
 test('the page asks for its .wasm once and takes its date from that answer', async () => {
   const page = await browser.newPage();
