@@ -375,6 +375,36 @@
     return applied;
   }
 
+  // The hidden temporary files a save makes beside its file (".PRALLINO.RES.<pid>-<n>.tmp"),
+  // left over where a tab closed in the middle of one. Every tab runs as the same process
+  // number, so only the page knows whose they are: at the start, with no other tab open on
+  // the folder, they are nobody's. True if one was removed.
+  function removeStaleTemporaries() {
+    let removed = false;
+    for (const name of FS.readdir(kSaveDir)) {
+      if (!/^\..+\.[0-9]+-[0-9]+\.tmp$/.test(name)) continue;
+      try {
+        FS.unlink(kSaveDir + '/' + name);
+        removed = true;
+      } catch (e) { /* gone meanwhile */ }
+    }
+    return removed;
+  }
+
+  // Every tab that plays holds this lock, shared, as long as it is open.
+  const kFolderLock = 'prallino-stored-folder';
+  // Runs task if no other tab holds the folder; then holds it too. Resolves when held.
+  function withFolder(task) {
+    if (!navigator.locks) return Promise.resolve(false);
+    return navigator.locks.request(kFolderLock, { ifAvailable: true }, (lock) => (lock ? task() : false))
+      .then((result) => new Promise((resolve) => {
+        navigator.locks.request(kFolderLock, { mode: 'shared' }, () => {
+          resolve(result);
+          return new Promise(() => {});
+        });
+      }));
+  }
+
   // ---- Before the program starts: its folder and files
   // The version label shows the date of the running program's file: here, the .wasm as the
   // server dates it, from the response that brings it.
@@ -421,11 +451,13 @@
         resolve(!err);
       })).then((stored) => {
         if (!stored) return null;
-        if (!applyPending()) return null;
-        return new Promise((resolve) => FS.syncfs(false, (err) => {
-          if (!err) forgetPending();
-          resolve(null);
-        }));
+        const hadPending = applyPending();
+        return withFolder(removeStaleTemporaries).then((removed) => (hadPending || removed
+          ? new Promise((resolve) => FS.syncfs(false, (err) => {
+            if (!err && hadPending) forgetPending();
+            resolve(null);
+          }))
+          : null));
       }).then(() => {
         folderReady = true;
         showPrevious();

@@ -410,6 +410,30 @@ test('the load button takes only a whole high-score table and keeps the one it r
   }
 });
 
+// A save's hidden temporary file, left by a tab that closed in the middle of one, goes at the
+// start of a tab that finds no other tab on the folder; while another tab is there, it may be
+// that tab's and stays.
+test('a stale temporary file goes at a start with no other tab on the folder', async () => {
+  const kTemp = '.PRALLINO.RES.42-7.tmp';
+  const hasTemp = (page) => page.evaluate(`FS.readdir('/prallino').includes('${kTemp}')`);
+  const first = await nextVisit();
+  await first.evaluate(`new Promise((resolve) => { FS.writeFile('/prallino/${kTemp}', new Uint8Array(10)); FS.syncfs(false, resolve); })`);
+  const second = await nextVisit();
+  assert.equal(await hasTemp(second), true, 'kept while another tab has the folder');
+  await first.close();
+  await second.close();
+  // A page of the site that does not play, to see the tabs go.
+  const probe = await openPage('?headless&bogus=1');
+  await probe.until('navigator.locks.query().then((q) => q.held.length === 0)', 10000);
+  await probe.close();
+  const third = await nextVisit();
+  assert.equal(await hasTemp(third), false, 'removed at the start');
+  await third.reload();
+  await third.evaluate('prallino.firstFrame');
+  assert.equal(await hasTemp(third), false, 'removed from the stored folder');
+  await third.close();
+});
+
 // One request brings the .wasm and its date, which the version label shows.
 test('the page asks for its .wasm once and takes its date from that answer', async () => {
   const page = await browser.newPage();
