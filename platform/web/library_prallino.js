@@ -31,6 +31,9 @@ mergeInto(LibraryManager.library, {
   prallino_wake: function () {
     if (Module.prallinoWake) Module.prallinoWake();
   },
+  prallino_touch_keyboard: function (show) {
+    Module.page.touchKeyboard(show !== 0);
+  },
   // fsync as the runtime has it (the stored folder is written to IndexedDB), except that a
   // store that failed reaches the program as EIO: the runtime's own version hands a
   // function back in its place, which the program takes for success.

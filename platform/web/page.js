@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The page around the program: the options from the URL, the files before the
 // start (the high scores from the browser's storage, a script from the server),
-// the canvas, the sound, the controls, the closing tab, and the text screen at
-// the end.
+// the canvas, the sound, the controls, touch, the closing tab, and the text
+// screen at the end.
 //
 // For scripted runs the page offers window.prallino (see platform/web/README.md):
 //   prallino.done      a promise of the exit code
@@ -124,7 +124,16 @@
     },
   };
 
-  // ---- The canvas
+  // ---- The canvas: 4:3 at any size, as large as the stage allows, letterboxed.
+  const stage = $('stage');
+  function fitScreen() {
+    const width = Math.floor(Math.min(stage.clientWidth, stage.clientHeight * 4 / 3));
+    canvas.style.width = Math.max(width, 1) + 'px';
+    canvas.style.height = Math.max(Math.floor(width * 3 / 4), 1) + 'px';
+  }
+  fitScreen();
+  if (window.ResizeObserver) new ResizeObserver(fitScreen).observe(stage);
+  else window.addEventListener('resize', fitScreen);
   // The right button is the game's: no context menu over the screen (also not for the click
   // that takes the mouse).
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
@@ -157,8 +166,8 @@
       showText(screenLines, code);
       exitResolve(code);
     },
+    touchKeyboard(show) { touch.keyboard(show); },
     toggleFullscreen() {
-      const stage = $('stage');
       if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
       else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
     },
@@ -218,7 +227,66 @@
     cover.hidden = false;
     window.addEventListener('keydown', gesture, true);
     window.addEventListener('mousedown', gesture, true);
+    // A tap: the sound may start at its end (no mouse events are made of it).
+    window.addEventListener('touchend', gesture, { capture: true, passive: false });
   }
+
+  // ---- Touch: the game's keys in a bar beside the screen, and a hidden text field that
+  // brings up the on-screen keyboard when a tap asks for it (where the game does not read
+  // the mouse, as in the name field). Keys from either go the way of the keyboard's keys.
+  const typing = $('typing');
+  const touch = {
+    typed: '',  // what the field holds: a change to it is a key (or Backspaces) for the game
+    show() { document.documentElement.classList.add('touch'); },
+    keyboard(show) {
+      if (show) {
+        typing.value = '';
+        this.typed = '';
+        typing.focus({ preventScroll: true });
+      } else if (document.activeElement === typing) {
+        typing.blur();
+      }
+    },
+    key(key) {
+      document.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
+      // Enter and ESC end the name field: the keyboard goes away with it.
+      if (key === 'Enter' || key === 'Escape') this.keyboard(false);
+    },
+    input(event) {
+      const now = typing.value;
+      let same = 0;
+      while (same < now.length && same < this.typed.length && now[same] === this.typed[same]) ++same;
+      for (let i = same; i < this.typed.length; ++i) this.key('Backspace');
+      for (const c of now.slice(same)) this.key(c);
+      this.typed = now;
+      // Between words the field starts empty again (while a word is composed it holds it).
+      if (!event.isComposing) {
+        typing.value = '';
+        this.typed = '';
+      }
+    },
+  };
+  if (window.matchMedia && window.matchMedia('(any-pointer: coarse)').matches) touch.show();
+  window.addEventListener('touchstart', () => touch.show(), { capture: true, passive: true });
+  typing.addEventListener('input', (e) => touch.input(e));
+  // Enter and ESC end the name field: the keyboard goes away with it.
+  typing.addEventListener('keydown', (e) => { if (e.key === 'Enter' || e.key === 'Escape') typing.blur(); });
+  const touchKeys = $('touchkeys');
+  touchKeys.addEventListener('pointerdown', (e) => {
+    const button = e.target.closest('button[data-key]');
+    if (!button) return;
+    e.preventDefault();  // the focus stays where it is (the text field keeps the keyboard up)
+    touch.key(button.dataset.key);
+  });
+  // The bar's keys from the keyboard (Tab, then Enter or Space): no pointer.
+  touchKeys.addEventListener('click', (e) => {
+    const button = e.target.closest('button[data-key]');
+    if (button && e.detail === 0) touch.key(button.dataset.key);
+  });
+  // The keyboard key: pressed, the focus stays; its click (which may bring up the keyboard) toggles it.
+  const keyboardKey = $('showkeyboard');
+  keyboardKey.addEventListener('pointerdown', (e) => e.preventDefault());
+  keyboardKey.addEventListener('click', () => touch.keyboard(document.activeElement !== typing));
 
   // ---- The controls
   const resultsPath = kSaveDir + '/' + kResults;

@@ -206,6 +206,30 @@ export class Page {
     await this.mouse('mouseReleased', x, y);
   }
 
+  // A phone's screen of width x height CSS pixels, with touch instead of a mouse.
+  async emulatePhone(width, height) {
+    await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 2, mobile: true });
+    await this.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  }
+
+  // One finger: down, moved by (dx, dy) in steps, up; a tap when it does not move.
+  async touchDrag(x, y, dx, dy, steps = 6, stepMs = 30) {
+    await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    for (let i = 1; i <= steps && (dx || dy); i++) {
+      await this.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: x + (dx * i) / steps, y: y + (dy * i) / steps }] });
+      await new Promise((r) => setTimeout(r, stepMs));
+    }
+    await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+
+  async tap(x, y) { await this.touchDrag(x, y, 0, 0); }
+
+  // The box of the first element the selector finds: { left, top, width, height }.
+  async box(selector) {
+    return this.evaluate(`(() => { const r = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height }; })()`);
+  }
+
   // The main thread's busy time so far, in seconds.
   async taskSeconds() {
     const { metrics } = await this.send('Performance.getMetrics');

@@ -410,6 +410,83 @@ test('the load button takes only a whole high-score table and keeps the one it r
   }
 });
 
+// The screen 4:3, whole and as large as the page allows beside the game's keys; no key off the page.
+async function checkPhoneLayout(page, width, height) {
+  const screen = await page.box('#screen');
+  const keys = await page.box('#touchkeys');
+  const where = `${width}x${height}: screen ${JSON.stringify(screen)}, keys ${JSON.stringify(keys)}`;
+  assert.ok(screen.left >= 0 && screen.top >= 0 && screen.left + screen.width <= width + 0.5 &&
+    screen.top + screen.height <= height + 0.5, where);
+  assert.ok(Math.abs(screen.width * 3 - screen.height * 4) <= 4, `4:3, ${where}`);
+  assert.ok(keys.width > 0 && keys.height > 0, `the keys are shown, ${where}`);
+  const apart = keys.top >= screen.top + screen.height - 0.5 || keys.left >= screen.left + screen.width - 0.5;
+  assert.ok(apart, `the keys are beside the screen, ${where}`);
+  assert.ok(screen.width >= (width > height ? 0.5 : 0.95) * width, `the screen is large, ${where}`);
+  const buttons = await page.evaluate(`Array.from(document.querySelectorAll('#touchkeys button'), (b) => {
+    const r = b.getBoundingClientRect(); return [b.textContent, r.left, r.top, r.right, r.bottom]; })`);
+  for (const [label, left, top, right, bottom] of buttons) {
+    assert.ok(left >= 0 && top >= 0 && right <= width + 0.5 && bottom <= height + 0.5 && right - left >= 40 &&
+      bottom - top >= 40, `${label} at ${left},${top}-${right},${bottom}, ${where}`);
+  }
+}
+
+// A phone: a whole game by touch alone, from the cover to the list. The finger moves the
+// paddle by how far it moves, a tap is the left button, the bar has the game's keys, and a
+// tap in the name field brings up the keyboard.
+test('played by touch alone on a phone, a game goes from the cover to the list', async () => {
+  const page = await browser.newPage();
+  pages.push(page);
+  await page.emulatePhone(390, 844);
+  await page.goto(base + 'index.html?trace=1');
+  await page.evaluate('prallino.firstFrame');
+  await checkPhoneLayout(page, 390, 844);
+  const screen = await page.box('#screen');
+  const [x, y] = [screen.left + screen.width / 2, screen.top + screen.height / 2];
+  const press = async (label) => {
+    const b = await page.evaluate(`(() => { const b = Array.from(document.querySelectorAll('#touchkeys button'))
+      .find((e) => e.textContent === ${JSON.stringify(label)}); const r = b.getBoundingClientRect();
+      return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
+    await page.tap(b[0], b[1]);
+    await step(200);
+  };
+  await page.tap(x, y);   // the cover
+  assert.equal(await page.evaluate("document.getElementById('cover').hidden"), true);
+  await step(300);
+  await press('Leer');    // title: on
+  await press('j');       // a mouse?
+  await press('j');       // sound?
+  await step(700);        // the questions no longer read the mouse
+  await page.tap(x, y);   // the name field: the keyboard comes up
+  assert.equal(await page.evaluate('document.activeElement.id'), 'typing', 'the keyboard is up');
+  await page.send('Input.insertText', { text: 'Ti' });
+  await page.send('Input.insertText', { text: 'pp' });
+  await step();
+  await press('RET');
+  assert.notEqual(await page.evaluate('document.activeElement.id'), 'typing', 'the keyboard went away with the name');
+  await step(300);
+  if ((await page.evaluate('prallino.results()')) === null) await press('Leer');  // the read error of a first run
+  await press('Leer');    // the list
+  await press('RET');     // the speed menu
+  const waiting = await page.until(`(${lastTrace})?.waiting && ${lastTrace}`, 10000);
+  await page.touchDrag(x, y, 60, 0);
+  const moved = await page.until(`(${lastTrace}).Paddle.x > ${waiting.Paddle.x} && ${lastTrace}`, 5000);
+  assert.equal(moved.waiting, true, 'a drag is no click');
+  await page.tap(x, y);   // the ball starts
+  await page.until(`(${lastTrace}).waiting === false`, 5000);
+  await page.until(`(${lastTrace}).Score > 0`, 30000);
+  await press('Leer');    // the end of the game: back to DOS?
+  await press('n');       // no: a new game?
+  await press('j');       // yes: the list first, with the result
+  await page.until(`(() => { const t = prallino.results(); return t && new TextDecoder('latin1').decode(t).includes('Tipp     '); })()`, 10000);
+  // Turned to landscape, the layout holds.
+  await page.emulatePhone(844, 390);
+  await step(300);
+  await checkPhoneLayout(page, 844, 390);
+  await press('Q');       // the emergency stop from the list
+  assert.equal(await page.evaluate('prallino.done'), 2);
+  await page.close();
+});
+
 // A save's hidden temporary file, left by a tab that closed in the middle of one, goes at the
 // start of a tab that finds no other tab on the folder; while another tab is there, it may be
 // that tab's and stays.
