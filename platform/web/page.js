@@ -447,14 +447,16 @@
     return applied;
   }
 
-  // The hidden temporary files a save makes beside its file (".PRALLINO.RES.<pid>-<n>.tmp"),
-  // left over where a tab closed in the middle of one. Every tab runs as the same process
-  // number, so only the page knows whose they are: at the start, with no other tab open on
-  // the folder, they are nobody's. True if one was removed.
+  // The hidden temporary files a save makes beside its file (".PRALLINO.RES.<16 hex digits>.tmp",
+  // from earlier versions ".PRALLINO.RES.<pid>-<n>.tmp"), left over where a tab closed in the
+  // middle of one. The program removes them only once they are minutes old, as another run's
+  // save may be under way; every tab is the same user and process, so only the page knows
+  // better: at the start, with no other tab open on the folder, they are nobody's. True if one
+  // was removed.
   function removeStaleTemporaries() {
     let removed = false;
     for (const name of FS.readdir(kSaveDir)) {
-      if (!/^\..+\.[0-9]+-[0-9]+\.tmp$/.test(name)) continue;
+      if (!/^\..+\.([0-9a-f]{16}|[0-9]+-[0-9]+)\.tmp$/.test(name)) continue;
       try {
         FS.unlink(kSaveDir + '/' + name);
         removed = true;

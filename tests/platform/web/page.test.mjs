@@ -619,10 +619,17 @@ test('played by touch alone on a phone, a game goes from the cover to the list',
 // start of a tab that finds no other tab on the folder; while another tab is there, it may be
 // that tab's and stays.
 test('a stale temporary file goes at a start with no other tab on the folder', async () => {
-  const kTemp = '.PRALLINO.RES.42-7.tmp';
-  const hasTemp = (page) => page.evaluate(`FS.readdir('/prallino').includes('${kTemp}')`);
+  // A save's name now, and one of the versions before.
+  const kTemps = ['.PRALLINO.RES.0123456789abcdef.tmp', '.PRALLINO.RES.42-7.tmp'];
+  const hasTemp = (page) => page.evaluate(`(() => {
+    const names = FS.readdir('/prallino').filter((n) => ${JSON.stringify(kTemps)}.includes(n));
+    return names.length === 0 ? false : names.length === ${kTemps.length} ? true : names.join(' ');
+  })()`);
   const first = await nextVisit();
-  await first.evaluate(`new Promise((resolve) => { FS.writeFile('/prallino/${kTemp}', new Uint8Array(10)); FS.syncfs(false, resolve); })`);
+  await first.evaluate(`new Promise((resolve) => {
+    for (const name of ${JSON.stringify(kTemps)}) FS.writeFile('/prallino/' + name, new Uint8Array(10));
+    FS.syncfs(false, resolve);
+  })`);
   const second = await nextVisit();
   assert.equal(await hasTemp(second), true, 'kept while another tab has the folder');
   await first.close();
