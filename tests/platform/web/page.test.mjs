@@ -583,8 +583,13 @@ test('played by touch alone on a phone, a game goes from the cover to the list',
   await press('Leer');    // title: on
   await press('j');       // a mouse?
   await press('j');       // sound?
-  await step(700);        // the questions no longer read the mouse
-  await page.tap(x, y);   // the name field: the keyboard comes up
+  // The name field: a tap brings up the keyboard once the mouse is no longer read (half a
+  // second of the page's clock after the questions; a tap before would be a click).
+  await step(700);
+  for (let tries = 0; tries < 50 && (await page.evaluate('document.activeElement.id')) !== 'typing'; ++tries) {
+    await page.tap(x, y);
+    await step(100);
+  }
   assert.equal(await page.evaluate('document.activeElement.id'), 'typing', 'the keyboard is up');
   await page.send('Input.insertText', { text: 'Ti' });
   await page.send('Input.insertText', { text: 'pp' });
