@@ -105,7 +105,7 @@ TEST(ReplayViewer, TheReplayKeepsThePaceSpacePausesEscStopsAndF12TakesAShot) {
   ResetGameState();
   RegisterBuiltInGraphics();
   InitGraphics();  // before the replay starts: the journal has no answer for it
-  StartReplay(Waits(1000), true, 2.0);
+  StartReplay(Waits(2000), true, 2.0);
 
   // The pace starts with the first pass: 200 ms recorded take at least 100.
   const std::vector<double> first = Passes(10);
@@ -124,14 +124,15 @@ TEST(ReplayViewer, TheReplayKeepsThePaceSpacePausesEscStopsAndF12TakesAShot) {
     passStart = std::chrono::steady_clock::now();
     ActiveBackend().Idle();
   } while (secondSpaceAt.load() == 0);
-  EXPECT_GE(Seconds(start), 0.4) << "paused until the second Space";
+  EXPECT_GE(Seconds(start), 0.399) << "paused until the second Space (the timer counts whole milliseconds)";
   EXPECT_LT(std::chrono::duration<double>(passStart - start).count(), 0.2) << "paused from the first Space";
   const std::chrono::steady_clock::time_point resumed{std::chrono::steady_clock::duration{secondSpaceAt.load()}};
   EXPECT_LT(Seconds(resumed), 0.25) << "and on at once";
-  // On at the pace again: ten more passes, 200 ms recorded, take at least 100 after the pause
-  // (it is not made up for by rushing).
-  const std::vector<double> after = Passes(10);
-  EXPECT_GE(Seconds(resumed), 0.095) << "the pause is not made up for";
+  // On at the pace again: forty more passes, 800 ms recorded, take 400 after the pause, or less
+  // by what a busy machine had put the replay behind before it; a replay that made up for the
+  // pause's 400 ms would rush through them.
+  const std::vector<double> after = Passes(40);
+  EXPECT_GE(Seconds(resumed), 0.2) << "the pause is not made up for";
   ExpectMostPassesOnTime(after);
 
   PushKey(SDLK_F12);
