@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/harness/journal_format.h"
 
-#include <zlib.h>
-
 #include <charconv>
 #include <limits>
 #include <vector>
+
+#include "platform/harness/zlib_pack.h"
 
 namespace {
 
 constexpr std::string_view kMagic = "PRALLINO-JOURNAL";
 constexpr std::size_t kLongestFormatLine = 512;
 constexpr std::uint32_t kLargestBlock = 16u << 20;
+// The most a journal's entries may take unpacked, as the replay holds them all: some eleven hours
+// of play in the window, whose entries take about 190 KB a minute.
+constexpr std::size_t kLargestEntries = std::size_t{128} << 20;
 
 constexpr std::uint8_t kTagWait = 1, kTagAskClock = 2, kTagQuit = 3, kTagAnswer = 16;
 constexpr char kKindCompressed = 'Z', kKindRaw = 'R';
@@ -64,10 +67,7 @@ std::uint32_t GetU32(std::string_view in, std::size_t pos) {
   return v;
 }
 
-std::uint32_t Crc(std::string_view bytes) {
-  return static_cast<std::uint32_t>(
-      crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
-}
+std::uint32_t Crc(std::string_view bytes) { return Crc32(bytes.data(), bytes.size()); }
 
 std::string BlockHeader(char kind, std::uint32_t rawLength, std::string_view stored) {
   std::string out(1, kind);
@@ -75,6 +75,22 @@ std::string BlockHeader(char kind, std::uint32_t rawLength, std::string_view sto
   PutU32(out, static_cast<std::uint32_t>(stored.size()));
   PutU32(out, Crc(stored));
   return out;
+}
+
+// What the well-formed block headers from pos on say the entries take unpacked, so that a journal
+// that would unpack to more than the replay may hold is refused before any of it is unpacked.
+std::uint64_t DeclaredEntryBytes(std::string_view file, std::size_t pos) {
+  std::uint64_t total = 0;
+  while (file.size() - pos >= kBlockHeaderBytes) {
+    const std::uint32_t rawLength = GetU32(file, pos + 1), storedLength = GetU32(file, pos + 5);
+    if ((file[pos] != kKindCompressed && file[pos] != kKindRaw) || rawLength > kLargestBlock ||
+        storedLength > kLargestBlock || file.size() - pos - kBlockHeaderBytes < storedLength) {
+      break;
+    }
+    total += rawLength;
+    pos += kBlockHeaderBytes + storedLength;
+  }
+  return total;
 }
 
 const char* AdapterName(Adapter adapter) {
@@ -226,13 +242,11 @@ bool JournalDecoder::Next(JournalEntry& entry) {
 }
 
 std::string CompressedBlock(std::string_view raw) {
-  uLongf size = compressBound(static_cast<uLong>(raw.size()));
-  std::vector<Bytef> out(size);
-  if (compress2(out.data(), &size, reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
-                Z_BEST_COMPRESSION) != Z_OK) {
+  std::vector<std::uint8_t> out;
+  if (ZlibPack(raw.data(), raw.size(), out) != PackResult::Packed) {
     return BlockHeader(kKindRaw, static_cast<std::uint32_t>(raw.size()), raw) + std::string(raw);
   }
-  const std::string_view stored(reinterpret_cast<const char*>(out.data()), size);
+  const std::string_view stored(reinterpret_cast<const char*>(out.data()), out.size());
   return BlockHeader(kKindCompressed, static_cast<std::uint32_t>(raw.size()), stored) + std::string(stored);
 }
 
@@ -272,6 +286,12 @@ bool ReadJournal(std::string_view file, JournalSettings& settings, std::string& 
   }
   raw.clear();
   std::size_t pos = newline + 1;
+  const std::uint64_t declared = DeclaredEntryBytes(file, pos);
+  if (declared > kLargestEntries) {
+    error = "the journal unpacks to more than " + std::to_string(kLargestEntries >> 20) + " MiB";
+    return false;
+  }
+  raw.reserve(static_cast<std::size_t>(declared) + 1);
   while (pos < file.size()) {
     const std::string where = " (block at byte " + std::to_string(pos) + ")";
     if (file.size() - pos < kBlockHeaderBytes) {
@@ -301,14 +321,14 @@ bool ReadJournal(std::string_view file, JournalSettings& settings, std::string& 
       }
       raw += stored;
     } else {
-      std::vector<Bytef> out(rawLength == 0 ? 1 : rawLength);
-      uLongf size = rawLength;
-      if (uncompress(out.data(), &size, reinterpret_cast<const Bytef*>(stored.data()), storedLength) != Z_OK ||
-          size != rawLength) {
+      // Unpacked straight into the end of raw; a spare byte gives zlib room even for an empty block.
+      const std::size_t start = raw.size();
+      raw.resize(start + rawLength + 1);
+      if (!ZlibUnpack(stored.data(), stored.size(), raw.data() + start, rawLength)) {
         error = "the journal is damaged" + where;
         return false;
       }
-      raw.append(reinterpret_cast<const char*>(out.data()), size);
+      raw.resize(start + rawLength);
     }
     pos += kBlockHeaderBytes + storedLength;
   }
