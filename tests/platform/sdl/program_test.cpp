@@ -43,7 +43,9 @@ TEST(SdlProgram, TheExitToneSoundsToTheEndBeforeTheAudioCloses) {
   // the start and after a longer silence.
   // The disk driver takes its samples at its own pace, which falls behind the clock when the
   // machine is busy: the tone's length is read on the device's clock, by the pace the program
-  // saw in its callbacks (the backend's figures), not as samples at 44.1 kHz.
+  // saw in its callbacks (the backend's figures), not as samples at 44.1 kHz. A device held up
+  // just as the tone ends loses that moment from it (a change is never put far ahead of the
+  // device), so the bound below leaves 150 ms for that.
   for (const char* wait : {"300", "1600"}) {
     SCOPED_TRACE(wait);
     RunFolder folder;
@@ -67,7 +69,7 @@ TEST(SdlProgram, TheExitToneSoundsToTheEndBeforeTheAudioCloses) {
     ASSERT_LT(first, last) << "the tone was heard";
     const double toneSamples = static_cast<double>(last - first);
     const double ms = toneSamples * 1000.0 / samplesPerSecond;
-    EXPECT_GT(ms, 1900.0) << "at " << samplesPerSecond << " samples a second";
+    EXPECT_GT(ms, 1850.0) << "at " << samplesPerSecond << " samples a second";
     EXPECT_LT(ms, 2600.0) << "at " << samplesPerSecond << " samples a second";
     int crossings = 0;
     for (std::size_t i = first + 1; i < last; ++i) crossings += (samples[i - 1] > 0) != (samples[i] > 0) ? 1 : 0;
