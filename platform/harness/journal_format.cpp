@@ -3,8 +3,10 @@
 
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <vector>
 
+#include "platform/graphics/adapter_name.h"
 #include "platform/harness/zlib_pack.h"
 
 namespace {
@@ -93,15 +95,6 @@ std::uint64_t DeclaredEntryBytes(std::string_view file, std::size_t pos) {
   return total;
 }
 
-const char* AdapterName(Adapter adapter) {
-  switch (adapter) {
-    case Adapter::EGA: return "ega";
-    case Adapter::CGA: return "cga";
-    case Adapter::VGA: break;
-  }
-  return "vga";
-}
-
 template <typename Number>
 bool ParseNumber(std::string_view text, Number& value) {
   if (text.empty()) return false;
@@ -125,16 +118,10 @@ bool ParseSettings(std::string_view line, JournalSettings& settings) {
       settings.program = std::string(value);
       program = !value.empty();
     } else if (key == "adapter") {
+      const std::optional<Adapter> named = AdapterNamed(value);
+      if (!named) return false;
+      settings.adapter = *named;
       adapter = true;
-      if (value == "ega") {
-        settings.adapter = Adapter::EGA;
-      } else if (value == "cga") {
-        settings.adapter = Adapter::CGA;
-      } else if (value == "vga") {
-        settings.adapter = Adapter::VGA;
-      } else {
-        return false;
-      }
     } else if (key == "mouse") {
       if (value != "on" && value != "off") return false;
       settings.mouse = value == "on";
@@ -155,7 +142,7 @@ bool ParseSettings(std::string_view line, JournalSettings& settings) {
 
 std::string JournalFormatLine(const JournalSettings& settings) {
   return std::string(kMagic) + " " + std::to_string(kJournalFormatVersion) + " program=" + settings.program +
-         " adapter=" + AdapterName(settings.adapter) + " mouse=" + (settings.mouse ? "on" : "off") +
+         " adapter=" + std::string(AdapterName(settings.adapter)) + " mouse=" + (settings.mouse ? "on" : "off") +
          " heap=" + std::to_string(settings.heapLimit) + " ticks=" + std::to_string(settings.ticksPerSecond) + "\n";
 }
 
