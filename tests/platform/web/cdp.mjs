@@ -230,10 +230,16 @@ export class Page {
       return { left: r.left, top: r.top, width: r.width, height: r.height }; })()`);
   }
 
-  // The main thread's busy time so far, in seconds.
-  async taskSeconds() {
+  // The processor time the page's main thread has used so far, in seconds.
+  async cpuSeconds() {
     const { metrics } = await this.send('Performance.getMetrics');
-    return metrics.find((m) => m.name === 'TaskDuration').value;
+    return metrics.find((m) => m.name === 'ThreadTime').value;
+  }
+
+  // Waits ms on the page's own clock: a timer of the page, which fires after the program's own
+  // timers that are due before it, however slowly a busy machine runs the page.
+  async wait(ms) {
+    await this.evaluate(`new Promise((r) => setTimeout(() => r(true), ${ms}))`);
   }
 
   async screenshot() {

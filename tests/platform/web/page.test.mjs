@@ -323,7 +323,10 @@ const lastTrace = `(() => {
   return JSON.parse(lines[lines.length - 1]);
 })()`;
 
-const step = (ms = 150) => new Promise((r) => setTimeout(r, ms));
+// A pause between inputs on the page's own clock (Page.wait): a busy machine that runs the page
+// slowly stretches it with the page, so an input never comes before the program has had its
+// passes for the one before.
+const step = (page, ms = 150) => page.wait(ms);
 
 // From the title to a game whose ball waits, by keys: the questions (a mouse, sound), the
 // name, the read error of a first run or the list, the speed menu.
@@ -333,15 +336,15 @@ async function playToGame(page, name) {
   assert.equal(await page.evaluate("document.getElementById('cover').hidden"), false);
   await page.click(500, 380);
   assert.equal(await page.evaluate("document.getElementById('cover').hidden"), true);
-  await step(300);
-  await page.key('SPACE'); await step();   // title: on
-  await page.key('j'); await step();       // a mouse?
-  await page.key('j'); await step();       // sound?
-  await page.type(name); await page.key('RET'); await step(300);
+  await step(page, 300);
+  await page.key('SPACE'); await step(page);   // title: on
+  await page.key('j'); await step(page);       // a mouse?
+  await page.key('j'); await step(page);       // sound?
+  await page.type(name); await page.key('RET'); await step(page, 300);
   const firstRun = (await page.evaluate('prallino.results()')) === null;
-  if (firstRun) { await page.key('SPACE'); await step(); }   // the read error of a first run
-  await page.key('SPACE'); await step();   // the list
-  await page.key('DOWN'); await page.key('RET'); await step(300);  // the speed menu
+  if (firstRun) { await page.key('SPACE'); await step(page); }   // the read error of a first run
+  await page.key('SPACE'); await step(page);   // the list
+  await page.key('DOWN'); await page.key('RET'); await step(page, 300);  // the speed menu
   return page.until(lastTrace);
 }
 
@@ -354,7 +357,7 @@ test('played by keys and mouse, a game ends in the emergency stop and its result
   // and the click is not the game's (it would start the ball).
   await page.click(500, 380);
   await page.until('document.pointerLockElement === document.getElementById("screen")', 5000);
-  for (let i = 1; i <= 8; i++) { await page.mouse('mouseMoved', 500 + 10 * i, 380); await step(30); }
+  for (let i = 1; i <= 8; i++) { await page.mouse('mouseMoved', 500 + 10 * i, 380); await step(page, 30); }
   const moved = await page.until(`(${lastTrace}).Paddle.x > ${waiting.Paddle.x} && ${lastTrace}`, 5000);
   assert.equal(moved.waiting, true, 'the click that took the mouse did not start the ball');
   // Ctrl+F10 lets the mouse go; a right click takes it again, and opens no context menu.
@@ -377,7 +380,7 @@ test('played by keys and mouse, a game ends in the emergency stop and its result
   })()`);
   await setHidden(true);
   const hiddenAt = await page.evaluate(lastTrace);
-  await step(1500);
+  await step(page, 1500);
   const stillHidden = await page.evaluate(lastTrace);
   await setHidden(false);
   assert.ok(stillHidden.ms - hiddenAt.ms < 100, `the clock ran on while hidden: ${hiddenAt.ms} -> ${stillHidden.ms}`);
@@ -385,8 +388,8 @@ test('played by keys and mouse, a game ends in the emergency stop and its result
   await page.until(`(${lastTrace}).BallsLeft < ${balls}`, 60000);  // and is lost
   const pageKeys = await page.evaluate('window.scrollY + window.scrollX');
   assert.equal(pageKeys, 0, 'the game keys do not scroll the page');
-  await page.key('SPACE'); await step(300);   // "zurück zu DOS ?"
-  await page.key('n'); await step(300);       // no: the game goes on
+  await page.key('SPACE'); await step(page, 300);   // "zurück zu DOS ?"
+  await page.key('n'); await step(page, 300);       // no: the game goes on
   await page.key('q');                        // the emergency stop
   assert.equal(await page.evaluate('prallino.done'), 2);
   const text = await page.evaluate("document.getElementById('text').textContent");
@@ -575,28 +578,28 @@ test('played by touch alone on a phone, a game goes from the cover to the list',
       .find((e) => e.textContent === ${JSON.stringify(label)}); const r = b.getBoundingClientRect();
       return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
     await page.tap(b[0], b[1]);
-    await step(200);
+    await step(page, 200);
   };
   await page.tap(x, y);   // the cover
   assert.equal(await page.evaluate("document.getElementById('cover').hidden"), true);
-  await step(300);
+  await step(page, 300);
   await press('Leer');    // title: on
   await press('j');       // a mouse?
   await press('j');       // sound?
   // The name field: a tap brings up the keyboard once the mouse is no longer read (half a
   // second of the page's clock after the questions; a tap before would be a click).
-  await step(700);
+  await step(page, 700);
   for (let tries = 0; tries < 50 && (await page.evaluate('document.activeElement.id')) !== 'typing'; ++tries) {
     await page.tap(x, y);
-    await step(100);
+    await step(page, 100);
   }
   assert.equal(await page.evaluate('document.activeElement.id'), 'typing', 'the keyboard is up');
   await page.send('Input.insertText', { text: 'Ti' });
   await page.send('Input.insertText', { text: 'pp' });
-  await step();
+  await step(page);
   await press('RET');
   assert.notEqual(await page.evaluate('document.activeElement.id'), 'typing', 'the keyboard went away with the name');
-  await step(300);
+  await step(page, 300);
   if ((await page.evaluate('prallino.results()')) === null) await press('Leer');  // the read error of a first run
   await press('Leer');    // the list
   await press('RET');     // the speed menu
@@ -613,7 +616,7 @@ test('played by touch alone on a phone, a game goes from the cover to the list',
   await page.until(`(() => { const t = prallino.results(); return t && new TextDecoder('latin1').decode(t).includes('Tipp     '); })()`, 10000);
   // Turned to landscape, the layout holds.
   await page.emulatePhone(844, 390);
-  await step(300);
+  await step(page, 300);
   await checkPhoneLayout(page, 844, 390);
   await press('Q');       // the emergency stop from the list
   assert.equal(await page.evaluate('prallino.done'), 2);
@@ -688,10 +691,12 @@ test('an idle page uses under 1 % of a core', async () => {
   const page = await openPage('');
   await page.evaluate('prallino.firstFrame');
   await new Promise((r) => setTimeout(r, 2000));
-  const start = await page.taskSeconds();
+  // The processor time the page's main thread used, not the time its tasks took: on a busy
+  // machine a task waits for a processor too.
+  const start = await page.cpuSeconds();
   const t0 = Date.now();
   await new Promise((r) => setTimeout(r, 10000));
-  const busy = (await page.taskSeconds()) - start;
+  const busy = (await page.cpuSeconds()) - start;
   const share = busy / ((Date.now() - t0) / 1000);
   console.log(`idle page: ${(share * 100).toFixed(2)} % of a core`);
   assert.ok(share < 0.01, `idle CPU ${share}`);
