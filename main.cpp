@@ -2,7 +2,9 @@
 // PRALLINO: reads the platform options, picks a backend, runs the program and
 // returns its exit code.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "platform/data_folder.h"
+#include "platform/harness/input_file.h"
 #include "platform/harness/journal.h"
 #include "platform/harness/script.h"
 #include "platform/harness/sound_log.h"
@@ -21,7 +24,6 @@
 #include "platform/services/halt.h"
 #include "platform/services/printable.h"
 #include "platform/services/signals.h"
-#include "platform/services/whole_file.h"
 #include "shell/game_state.h"
 #include "shell/main_loop.h"
 #include "shell/trace.h"
@@ -60,12 +62,18 @@ int main(int argc, char** argv) {
 
   // The data folder becomes the current directory before any file is read or written.
   if (options.xdg && !EnterDataFolder(options, error)) return Fail(kExitUsage, error);
+  // The window names a screenshot's folder when it is not where the player started.
+  std::string shotFolder;
+  if (options.xdg) {
+    std::error_code ec;
+    shotFolder = ShownFolder(std::filesystem::current_path(ec).string(), std::getenv("HOME"));
+  }
 
   // The whole script is read and checked before anything starts.
   std::vector<ScriptLine> scriptLines;
   if (!options.script.empty()) {
     std::string text;
-    if (!ReadWholeFile(options.script, text)) return Fail(kExitUsage, options.script + ": cannot read the script");
+    if (!ReadInputFile(options.script, "the script", text, error)) return Fail(kExitUsage, error);
     std::optional<std::vector<ScriptLine>> lines = ParseScript(text, options.script, error);
     if (!lines) return Fail(kExitUsage, error);
     scriptLines = std::move(*lines);
@@ -87,7 +95,7 @@ int main(int argc, char** argv) {
     backend = MakeHeadlessBackend(options.ticksPerSecond);
   } else {
 #ifdef PRALLINO_HAVE_SDL
-    backend = MakeSdlBackend(options.ticksPerSecond, options.fullscreen);
+    backend = MakeSdlBackend(options.ticksPerSecond, options.fullscreen, shotFolder);
 #elif defined(PRALLINO_HAVE_WEB)
     backend = MakeWebBackend(options.ticksPerSecond);
 #else

@@ -8,20 +8,35 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
 bool Absolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
-// mkdir -p: each missing folder on the way is made, readable only by its owner.
-bool MakeFolders(const std::string& path, int& error) {
+// mkdir -p: each missing folder on the way is made, readable only by its owner, and
+// its name kept in made, oldest first.
+bool MakeFolders(const std::string& path, std::vector<std::string>& made, int& error) {
   for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
     const std::string part = path.substr(0, slash);
-    if (!part.empty() && part.back() != '/' && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      error = errno;
-      return false;
+    if (!part.empty() && part.back() != '/') {
+      if (mkdir(part.c_str(), 0700) == 0) {
+        made.push_back(part);
+      } else if (errno != EEXIST) {
+        error = errno;
+        return false;
+      }
     }
     if (slash == std::string::npos) return true;
+  }
+}
+
+// Takes away the folders this run made, newest first. rmdir removes only an empty
+// folder: one that something was put into meanwhile stays, and so do those above it.
+void RemoveFolders(const std::vector<std::string>& made) {
+  for (auto folder = made.rbegin(); folder != made.rend(); ++folder) {
+    if (rmdir(folder->c_str()) != 0) return;
   }
 }
 
@@ -43,8 +58,10 @@ std::string DataFolder(const char* xdgDataHome, const char* home, std::string& e
 
 bool EnterFolder(const std::string& path, std::string& error) {
   int failure = 0;
-  if (MakeFolders(path, failure) && chdir(path.c_str()) == 0) return true;
+  std::vector<std::string> made;
+  if (MakeFolders(path, made, failure) && chdir(path.c_str()) == 0) return true;
   if (failure == 0) failure = errno;
+  RemoveFolders(made);
   error = "option --xdg: cannot use the folder " + path + ": " + std::strerror(failure);
   return false;
 }
@@ -63,4 +80,14 @@ bool EnterDataFolder(PlatformOptions& options, std::string& error) {
   if (folder.empty()) return false;
   AnchorOptionPaths(options);
   return EnterFolder(folder, error);
+}
+
+std::string ShownFolder(const std::string& folder, const char* home) {
+  if (!Absolute(home)) return folder;
+  std::string prefix = home;
+  while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+  if (prefix == "/" || folder.compare(0, prefix.size(), prefix) != 0) return folder;
+  if (folder.size() == prefix.size()) return "~";
+  if (folder[prefix.size()] != '/') return folder;
+  return "~" + folder.substr(prefix.size());
 }

@@ -18,3 +18,5 @@ bool EnterFolder(const std::string& path, std::string& error);
 void AnchorOptionPaths(PlatformOptions& options);
 // All three with the environment's values: what --xdg does before anything else.
 bool EnterDataFolder(PlatformOptions& options, std::string& error);
+// A folder as the player knows it: HOME at its start written as "~".
+std::string ShownFolder(const std::string& folder, const char* home);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/harness/input_file.h"
 #include "platform/services/clock.h"
 #include "platform/services/printable.h"
 
@@ -224,7 +225,8 @@ std::string OptionsHelpText() {
          "  --ticks-per-second N       pace of the game loop, 1 to 100000 (default 200)\n"
          "  --heap-limit BYTES         size of the heap the pop-up windows save their background in\n"
          "  --headless                 no window and no audio; virtual clock\n"
-         "  --script FILE              take keyboard and mouse input from a script\n"
+         "  --script FILE              take keyboard and mouse input from a script (at most " +
+         LargestInputFileText() + ")\n"
          "  --clock \"YYYY-MM-DD HH:MM:SS.CC\"\n"
          "                             headless: start of the virtual clock (default: now)\n"
          "  --shots DIR                folder for the script's shot and dump files (default: .)\n"
@@ -233,8 +235,9 @@ std::string OptionsHelpText() {
          "  --xdg                      keep the high scores and screenshots in $XDG_DATA_HOME/prallino\n"
          "                             (default ~/.local/share/prallino), not in the current folder\n"
          "  --record FILE              write every answer of the outside world to a journal\n"
-         "  --replay FILE              play a journal back: the same run, pass for pass; the\n"
-         "                             adapter and mouse options come from the journal\n"
+         "  --replay FILE              play a journal back (at most " + LargestInputFileText() +
+         "): the same run, pass for\n"
+         "                             pass; the adapter and mouse options come from the journal\n"
          "  --replay-speed N           a window replay's pace, 0.1 to 100 times the recorded one\n"
          "                             (Space pauses, ESC stops, F12 still takes a shot)\n"
          "  --help                     print this text and exit\n"

@@ -2,9 +2,19 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian/Ubuntu packages the build needs, and any given as arguments (a test stage's:
 # the fuzz build's, the web build's, the browser tests'), if any are missing.
+#   tools/install-deps.sh [PACKAGE...]         the native build (game, tests, package) and PACKAGEs
+#   tools/install-deps.sh --web [PACKAGE...]   only what the web page's build needs, and PACKAGEs
+# Runs apt-get as root, or through sudo otherwise.
 set -euo pipefail
-packages=(build-essential cmake pkg-config libsdl2-dev libgtest-dev libbenchmark-dev zlib1g-dev
-          console-setup-linux hershey-fonts-data libx11-dev xvfb)
+# The font tool runs on the build machine in every build: a C++ compiler, CMake, zlib and the two font packages.
+packages=(build-essential cmake zlib1g-dev console-setup-linux hershey-fonts-data)
+if [ "${1:-}" = "--web" ]; then
+  shift
+  packages+=(emscripten python3)
+else
+  # The window backend, the tests and benchmarks, the X11 tests, and what cpack -G DEB calls (file, dpkg-shlibdeps).
+  packages+=(pkg-config libsdl2-dev libgtest-dev libbenchmark-dev libx11-dev xvfb file dpkg-dev)
+fi
 packages+=("$@")  # further packages a test stage needs, given by its script
 missing=()
 for p in "${packages[@]}"; do
@@ -12,7 +22,15 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "Installing build dependencies: ${missing[*]}"
-if [ "$(id -u)" -eq 0 ]; then sudo_cmd=(); else sudo_cmd=(sudo); fi
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+# sudo passes no environment on, so the setting that keeps dpkg from asking questions goes on its command line.
+apt=(env DEBIAN_FRONTEND=noninteractive apt-get)
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "install-deps: installing packages needs root, and sudo is not installed: run" \
+         "'apt-get install ${missing[*]}' as root (su -), or run this script as root, then try again" >&2
+    exit 1
+  fi
+  apt=(sudo DEBIAN_FRONTEND=noninteractive apt-get)
+fi
+"${apt[@]}" update -qq
+"${apt[@]}" install -y -qq "${missing[@]}"

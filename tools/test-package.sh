@@ -6,7 +6,7 @@
 # scratch root. test.sh runs it after the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/install-deps.sh dpkg-dev desktop-file-utils appstream mandoc lintian file
+tools/install-deps.sh desktop-file-utils appstream mandoc lintian
 build=$(realpath "${1:-build}")
 
 fail() {
@@ -70,18 +70,24 @@ done
 said=$("$root/usr/games/prallino" --version) || fail "the installed prallino --version failed"
 [ "$said" = "PRALLINO $version" ] || fail "the installed prallino --version says '$said'"
 
-# lintian: errors fail; the warnings that remain are printed. It is not meant to
-# run as root, so root hands it to nobody.
-lint=(lintian --fail-on error "$deb")
+# lintian: errors fail; the warnings that remain are printed. It runs in a folder of its own, on a
+# copy of the package there. It is not meant to run as root, so root hands it to nobody, for whom
+# that folder is made readable: the checkout may lie where nobody cannot enter (/root is 0700).
+lintdir="$scratch/lintian"
+mkdir -p "$lintdir/home"
+cp "$deb" "$lintdir/"
+lint=(lintian --fail-on error "$lintdir/$(basename "$deb")")
 if [ "$(id -u)" -eq 0 ]; then
-  cp "$deb" "$scratch/"
-  deb="$scratch/$(basename "$deb")"
-  mkdir "$scratch/home"
-  chown nobody "$scratch/home"
-  chmod 755 "$scratch"
-  lint=(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$scratch/home" TMPDIR="$scratch/home"
-        lintian --fail-on error "$deb")
+  chmod 755 "$scratch" "$lintdir"
+  chmod 644 "$lintdir/$(basename "$deb")"
+  chown nobody "$lintdir/home"
+  lint=(setpriv --reuid=nobody --regid=nogroup --clear-groups
+        env HOME="$lintdir/home" TMPDIR="$lintdir/home" "${lint[@]}")
 fi
-"${lint[@]}" >&2 || fail "lintian reports errors"
+if ! (cd "$lintdir" && "${lint[@]}") >"$scratch/lintian.out" 2>&1; then
+  cat "$scratch/lintian.out" >&2
+  fail "lintian failed (its words above)"
+fi
+cat "$scratch/lintian.out" >&2
 
 echo "test-package: $(basename "$deb") ($(stat -c %s "$deb") bytes) is complete and valid"

@@ -17,6 +17,7 @@
 #include <iterator>
 #include <cstdio>
 
+#include "platform/harness/input_file.h"
 #include "platform/services/halt.h"
 #include "platform/services/input.h"
 #include "platform/services/key_codes.h"
@@ -350,10 +351,7 @@ std::unique_ptr<Backend> MakeJournalBackend(std::unique_ptr<Backend> inner) {
 
 bool LoadJournal(const std::string& path, JournalSettings& settings, std::string& entries, std::string& error) {
   std::string bytes;
-  if (!ReadWholeFile(path, bytes)) {
-    error = path + ": cannot read the journal";
-    return false;
-  }
+  if (!ReadInputFile(path, "the journal", bytes, error)) return false;
   if (!ReadJournal(bytes, settings, entries, error)) {
     error = path + ": " + error;
     return false;

@@ -12,6 +12,9 @@ namespace {
 constexpr std::string_view kMagic = "PRALLINO-JOURNAL";
 constexpr std::size_t kLongestFormatLine = 512;
 constexpr std::uint32_t kLargestBlock = 16u << 20;
+// The most a journal's entries may take unpacked, as the replay holds them all: some eleven hours
+// of play in the window, whose entries take about 190 KB a minute.
+constexpr std::size_t kLargestEntries = std::size_t{128} << 20;
 
 constexpr std::uint8_t kTagWait = 1, kTagAskClock = 2, kTagQuit = 3, kTagAnswer = 16;
 constexpr char kKindCompressed = 'Z', kKindRaw = 'R';
@@ -75,6 +78,22 @@ std::string BlockHeader(char kind, std::uint32_t rawLength, std::string_view sto
   PutU32(out, static_cast<std::uint32_t>(stored.size()));
   PutU32(out, Crc(stored));
   return out;
+}
+
+// What the well-formed block headers from pos on say the entries take unpacked, so that a journal
+// that would unpack to more than the replay may hold is refused before any of it is unpacked.
+std::uint64_t DeclaredEntryBytes(std::string_view file, std::size_t pos) {
+  std::uint64_t total = 0;
+  while (file.size() - pos >= kBlockHeaderBytes) {
+    const std::uint32_t rawLength = GetU32(file, pos + 1), storedLength = GetU32(file, pos + 5);
+    if ((file[pos] != kKindCompressed && file[pos] != kKindRaw) || rawLength > kLargestBlock ||
+        storedLength > kLargestBlock || file.size() - pos - kBlockHeaderBytes < storedLength) {
+      break;
+    }
+    total += rawLength;
+    pos += kBlockHeaderBytes + storedLength;
+  }
+  return total;
 }
 
 const char* AdapterName(Adapter adapter) {
@@ -272,6 +291,12 @@ bool ReadJournal(std::string_view file, JournalSettings& settings, std::string& 
   }
   raw.clear();
   std::size_t pos = newline + 1;
+  const std::uint64_t declared = DeclaredEntryBytes(file, pos);
+  if (declared > kLargestEntries) {
+    error = "the journal unpacks to more than " + std::to_string(kLargestEntries >> 20) + " MiB";
+    return false;
+  }
+  raw.reserve(static_cast<std::size_t>(declared) + 1);
   while (pos < file.size()) {
     const std::string where = " (block at byte " + std::to_string(pos) + ")";
     if (file.size() - pos < kBlockHeaderBytes) {
@@ -301,14 +326,17 @@ bool ReadJournal(std::string_view file, JournalSettings& settings, std::string& 
       }
       raw += stored;
     } else {
-      std::vector<Bytef> out(rawLength == 0 ? 1 : rawLength);
+      // Unpacked straight into the end of raw; a spare byte gives zlib room even for an empty block.
+      const std::size_t start = raw.size();
+      raw.resize(start + rawLength + 1);
       uLongf size = rawLength;
-      if (uncompress(out.data(), &size, reinterpret_cast<const Bytef*>(stored.data()), storedLength) != Z_OK ||
+      if (uncompress(reinterpret_cast<Bytef*>(raw.data() + start), &size,
+                     reinterpret_cast<const Bytef*>(stored.data()), storedLength) != Z_OK ||
           size != rawLength) {
         error = "the journal is damaged" + where;
         return false;
       }
-      raw.append(reinterpret_cast<const char*>(out.data()), size);
+      raw.resize(start + size);
     }
     pos += kBlockHeaderBytes + storedLength;
   }

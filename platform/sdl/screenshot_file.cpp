@@ -45,8 +45,9 @@ Screenshot SaveScreenshot(const std::string& dir) {
   return shot;
 }
 
-std::string ScreenshotTitle(const std::string& title, const Screenshot& shot) {
+std::string ScreenshotTitle(const std::string& title, const Screenshot& shot, const std::string& shownFolder) {
   if (shot.path.empty()) return title + " - screenshot not saved: " + shot.error;
   const std::size_t slash = shot.path.rfind('/');
-  return title + " - saved " + (slash == std::string::npos ? shot.path : shot.path.substr(slash + 1));
+  const std::string name = slash == std::string::npos ? shot.path : shot.path.substr(slash + 1);
+  return title + " - saved " + (shownFolder.empty() ? name : shownFolder + "/" + name);
 }

@@ -19,5 +19,6 @@ std::string ReserveScreenshotName(const std::string& dir, std::string& error);
 // Writes the graphics screen to the next free screenshot file in dir.
 Screenshot SaveScreenshot(const std::string& dir);
 
-// The window title that tells of the shot for a while, after the usual title.
-std::string ScreenshotTitle(const std::string& title, const Screenshot& shot);
+// The window title that tells of the shot for a while, after the usual title; the file
+// is named inside shownFolder when one is given (the data folder), else by its name alone.
+std::string ScreenshotTitle(const std::string& title, const Screenshot& shot, const std::string& shownFolder = "");

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/graphics/graphics.h"
 #include "platform/sdl/gamepad.h"
@@ -51,8 +52,9 @@ int& LiveBackends() {
 
 class SdlBackend final : public Backend {
  public:
-  SdlBackend(int ticksPerSecond, bool fullscreen)
+  SdlBackend(int ticksPerSecond, bool fullscreen, std::string shotFolder)
       : origin_(MonotonicMs()),
+        shotFolder_(std::move(shotFolder)),
         pacer_(ticksPerSecond),
         fullscreen_(fullscreen),
         // A press lasts at least two game ticks or 30 ms for the driver.
@@ -223,7 +225,7 @@ class SdlBackend final : public Backend {
     SDL_Window* window = SDL_GetWindowFromID(display_.WindowId());
     if (window == nullptr) return;
     if (!titleNoticeUntil_) normalTitle_ = SDL_GetWindowTitle(window);
-    SDL_SetWindowTitle(window, ScreenshotTitle(normalTitle_, shot).c_str());
+    SDL_SetWindowTitle(window, ScreenshotTitle(normalTitle_, shot, shotFolder_).c_str());
     titleNoticeUntil_ = Now() + kTitleNoticeMs;
   }
 
@@ -401,6 +403,7 @@ class SdlBackend final : public Backend {
   }
 
   double origin_;
+  std::string shotFolder_;  // where the title says a screenshot went; empty: the current folder
   TickPacer pacer_;
   bool fullscreen_;
   bool stats_ = false;
@@ -429,6 +432,6 @@ class SdlBackend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdlBackend(int ticksPerSecond, bool fullscreen) {
-  return std::make_unique<SdlBackend>(ticksPerSecond, fullscreen);
+std::unique_ptr<Backend> MakeSdlBackend(int ticksPerSecond, bool fullscreen, std::string shotFolder) {
+  return std::make_unique<SdlBackend>(ticksPerSecond, fullscreen, std::move(shotFolder));
 }

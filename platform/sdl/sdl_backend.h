@@ -3,7 +3,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/seam/backend.h"
 
-std::unique_ptr<Backend> MakeSdlBackend(int ticksPerSecond, bool fullscreen);
+// The window backend at the given pace; the window title names a screenshot inside
+// shotFolder when one is given (the data folder of --xdg), else by its file name.
+std::unique_ptr<Backend> MakeSdlBackend(int ticksPerSecond, bool fullscreen, std::string shotFolder = "");

@@ -3,6 +3,7 @@
 #include "platform/data_folder.h"
 
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -70,6 +71,31 @@ TEST(DataFolder, AFolderThatCannotBeMadeOrEnteredIsNamedWithTheReason) {
   }
 }
 
+// A path that fails part of the way down takes away the folders made for it, and only those.
+TEST(DataFolder, AFolderThatCannotBeMadeLeavesNoneOfTheFoldersMadeForIt) {
+  const TempFolder start(true);
+  start.Write("file", "x");
+  std::filesystem::create_directory(start.path() / "kept");
+  std::string deep = start.File("kept/new");
+  while (deep.size() <= PATH_MAX) deep += "/" + std::string(100, 'd');
+  const struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {deep + "/prallino", "File name too long"},
+      {start.File("kept/new/../../file/prallino"), "Not a directory"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(EnterFolder(c.path, error));
+    EXPECT_EQ(error, "option --xdg: cannot use the folder " + c.path + ": " + c.reason);
+    EXPECT_EQ(std::filesystem::current_path(), start.path());
+    EXPECT_TRUE(std::filesystem::is_directory(start.path() / "kept")) << "a folder that was there stays";
+    EXPECT_FALSE(std::filesystem::exists(start.path() / "kept/new")) << c.reason;
+    EXPECT_EQ(start.Read("file"), "x");
+  }
+}
+
 TEST(DataFolder, RelativeOptionPathsKeepNamingWhatTheyNamedAtTheStart) {
   const TempFolder start(true);
   PlatformOptions options;
@@ -91,6 +117,25 @@ TEST(DataFolder, RelativeOptionPathsKeepNamingWhatTheyNamedAtTheStart) {
   AnchorOptionPaths(defaults);
   EXPECT_EQ(defaults.shots, ".") << "shots go to the data folder by default";
   EXPECT_TRUE(defaults.trace.empty());
+}
+
+TEST(DataFolder, IsShownWithHomeAsTilde) {
+  const struct {
+    const char* folder;
+    const char* home;
+    const char* shown;
+  } cases[] = {
+      {"/home/ada/.local/share/prallino", "/home/ada", "~/.local/share/prallino"},
+      {"/home/ada/.local/share/prallino", "/home/ada/", "~/.local/share/prallino"},
+      {"/home/ada", "/home/ada", "~"},
+      {"/home/adam/prallino", "/home/ada", "/home/adam/prallino"},  // another folder that starts alike
+      {"/srv/data/prallino", "/home/ada", "/srv/data/prallino"},
+      {"/srv/data/prallino", nullptr, "/srv/data/prallino"},
+      {"/srv/data/prallino", "/", "/srv/data/prallino"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ShownFolder(c.folder, c.home), c.shown) << c.folder << " " << (c.home ? c.home : "unset");
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The program's own start and end as a scripted run sees them.
 #include <gtest/gtest.h>
+#include <limits.h>
 
 #include <filesystem>
 #include <string>
@@ -46,7 +47,7 @@ TEST(Program, AScriptThatCannotBeReadIsNamedAndNothingStarts) {
   RunFolder folder;
   std::filesystem::create_directory(folder.path() / "scripts");
   ExpectRefusedBeforeStart(folder, {"--headless", "--script", "scripts"}, "",
-                           "prallino: scripts: cannot read the script\n");
+                           "prallino: scripts: cannot read the script: not a regular file\n");
 }
 
 // The start of a game, a shot and Q: the emergency stop saves the result.
@@ -89,6 +90,14 @@ TEST(Program, WithXdgAFolderThatCannotBeUsedEndsBeforeAnythingStarts) {
   ExpectRefusedBeforeStart(folder, {"--headless", "--xdg"}, "wait 10\n",
                            "prallino: option --xdg: neither XDG_DATA_HOME nor HOME names an absolute folder\n",
                            {"-XDG_DATA_HOME", "-HOME"});
+  // Longer than a path may be: the folders made on the way down are taken away again.
+  std::string deep = folder.File("data");
+  while (deep.size() <= PATH_MAX) deep += "/" + std::string(100, 'd');
+  ExpectRefusedBeforeStart(folder, {"--headless", "--xdg"}, "wait 10\n",
+                           "prallino: option --xdg: cannot use the folder " + deep +
+                               "/prallino: File name too long\n",
+                           {"XDG_DATA_HOME=" + deep});
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "data"));
 }
 
 TEST(Program, OutsideTextInAMessageStaysOnOneLine) {

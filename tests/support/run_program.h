@@ -4,9 +4,11 @@
 // tree with the scenario scripts below tests/ (both set by ctest).
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -18,7 +20,28 @@ struct ProgramRun {
   int exitCode = -1;
   std::string out;
   std::string err;
+  long peakKilobytes = 0;  // the most memory the run held at once (its peak resident set)
 };
+
+// Bounds for a run that, if the program goes wrong, would take memory or time without end: the
+// address space it may take (0: any; not under AddressSanitizer, whose shadow takes terabytes of
+// it) and the seconds before it is ended by SIGALRM (0: none).
+struct RunBounds {
+  std::size_t addressSpace = 0;
+  unsigned seconds = 0;
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAddressSanitizer = true;
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
 
 // The folder a run of the program works in.
 using RunFolder = TempFolder;
@@ -37,17 +60,23 @@ inline std::string TestFile(const std::string& name) {
 // Runs the program in folder with the given arguments; script text goes to script.txt
 // (passed as --script) unless empty. env entries are "NAME=value" to set or "-NAME" to unset.
 inline ProgramRun RunPrallino(const RunFolder& folder, std::vector<std::string> args, const std::string& script,
-                              const std::vector<std::string>& env = {}) {
+                              const std::vector<std::string>& env = {}, const RunBounds& bounds = {}) {
   if (!script.empty()) {
     folder.Write("script.txt", script);
     args.insert(args.begin(), {"--script", "script.txt"});
   }
   const std::string outPath = (folder.path() / ".stdout").string();
   const std::string errPath = (folder.path() / ".stderr").string();
+  std::fflush(nullptr);  // else the child would write what the test has buffered a second time
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(folder.path().c_str()) != 0) _exit(120);
     if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr)) _exit(121);
+    if (bounds.addressSpace != 0 && !kAddressSanitizer) {
+      const rlimit limit{bounds.addressSpace, bounds.addressSpace};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(122);
+    }
+    if (bounds.seconds != 0) alarm(bounds.seconds);  // a pending alarm outlives execv
     for (const std::string& e : env) {
       if (!e.empty() && e[0] == '-') {
         unsetenv(e.c_str() + 1);
@@ -65,7 +94,9 @@ inline ProgramRun RunPrallino(const RunFolder& folder, std::vector<std::string> 
   }
   ProgramRun run;
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  run.peakKilobytes = usage.ru_maxrss;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.out = folder.Read(".stdout");
   run.err = folder.Read(".stderr");

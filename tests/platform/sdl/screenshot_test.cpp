@@ -48,6 +48,9 @@ TEST_F(ScreenshotTest, SavesTheGraphicsScreenAsPngAndTheTitleNamesTheFile) {
   png.read(signature, 8);
   EXPECT_EQ(std::string(signature + 1, 3), "PNG");
   EXPECT_EQ(ScreenshotTitle("PRALLINO", shot), "PRALLINO - saved prallino-0001.png");
+  // With --xdg the shot goes to the data folder, which the title names too.
+  EXPECT_EQ(ScreenshotTitle("PRALLINO", shot, "~/.local/share/prallino"),
+            "PRALLINO - saved ~/.local/share/prallino/prallino-0001.png");
 }
 
 }  // namespace
