@@ -98,44 +98,52 @@ git -C "$src" bundle create "$work/prallino.bundle" HEAD >>"$log" 2>&1
 # The host settings apt needs to reach the mirror as this machine does (proxies, date checks).
 acquire=$(apt-config dump Acquire | grep -E '^Acquire::(https?::Proxy|Check-Valid-Until|Check-Date) ' || true)
 
-# The part in its own namespaces: the system made, mounted, set up, and the run. Writes the
-# run's exit status and seconds to $work/result.
+# The part in its own namespaces: the system made, given what it takes from this machine,
+# mounted and made the root (pivot_root rather than chroot, so that user namespaces work in it
+# as on a real machine: Chromium's sandbox needs them), set up, and the run. Writes the run's
+# exit status and seconds to the new system's /run/test-fresh.result.
 in_namespace() {
   set -euo pipefail
+  # Everything below mounts and changes the root: never in this machine's own mount namespace.
+  if [ -z "$root" ] || [ "$(readlink /proc/self/ns/mnt)" = "$host_namespace" ]; then
+    echo "test-fresh: not in a namespace of its own, or no root folder: stopped" >&2
+    return 1
+  fi
   say() { echo "test-fresh: $(date +%T) $*" >&3; echo "==== test-fresh: $(date +%T) $*"; }
   exec 3>&1 >>"$log" 2>&1
   say "debootstrap from the cache"
   debootstrap --variant=minbase ${keyring:+--keyring="$keyring"} --unpack-tarball="$tarball" "$suite" "$root" "$mirror"
 
+  # From this machine: its name resolution, the way its apt reaches the mirror, the source and ../shared.
+  cp -L /etc/resolv.conf /etc/hosts "$root/etc/"
+  rm -f "$root/etc/apt/sources.list"
+  printf 'Types: deb\nURIs: %s\nSuites: %s %s-updates\nComponents: main\nSigned-By: %s\n\n' \
+    "$mirror" "$suite" "$suite" /usr/share/keyrings/debian-archive-keyring.gpg >"$root/etc/apt/sources.list.d/debian.sources"
+  printf 'Types: deb\nURIs: %s\nSuites: %s-security\nComponents: main\nSigned-By: %s\n' \
+    "$security" "$suite" /usr/share/keyrings/debian-archive-keyring.gpg >>"$root/etc/apt/sources.list.d/debian.sources"
+  [ -z "$acquire" ] || echo "$acquire" >"$root/etc/apt/apt.conf.d/90host-acquire"
+  cp "$work/prallino.bundle" "$root/tmp/prallino.bundle"
+  chmod 644 "$root/tmp/prallino.bundle"
+  [ ! -d "$shared" ] || cp -rL "$shared" "$root/tmp/shared"
+
+  mount --bind "$root" "$root"
   mount -t proc proc "$root/proc"
   mount -t sysfs -o ro sysfs "$root/sys"
   mount --bind /dev "$root/dev"
   mount -t devpts -o newinstance,ptmxmode=0666,mode=0620,gid=5 devpts "$root/dev/pts"
   mount -t tmpfs -o mode=1777 shm "$root/dev/shm"
-  in_root() { chroot "$root" /usr/bin/env -i TERM=dumb PATH=/usr/sbin:/usr/bin:/sbin:/bin "$@" </dev/null; }
+  mkdir "$root/.host"
+  cd "$root"
+  pivot_root . .host
+  cd /
+  umount -l /.host
+  rmdir /.host
+  in_root() { /usr/bin/env -i TERM=dumb PATH=/usr/sbin:/usr/bin:/sbin:/bin "$@" </dev/null; }
 
-  cp -L /etc/resolv.conf /etc/hosts "$root/etc/"
-  rm -f "$root/etc/apt/sources.list"
-  cat >"$root/etc/apt/sources.list.d/debian.sources" <<EOF
-Types: deb
-URIs: $mirror
-Suites: $suite $suite-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb
-URIs: $security
-Suites: $suite-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-  [ -z "$acquire" ] || echo "$acquire" >"$root/etc/apt/apt.conf.d/90host-acquire"
   say "apt-get update, upgrade and git"
   in_root apt-get -q update
   in_root env DEBIAN_FRONTEND=noninteractive apt-get -q -y full-upgrade
   in_root env DEBIAN_FRONTEND=noninteractive apt-get -q -y install git
-  cp "$work/prallino.bundle" "$root/tmp/prallino.bundle"
-  chmod 644 "$root/tmp/prallino.bundle"
 
   local user=root home dir command
   case $mode in
@@ -145,43 +153,43 @@ EOF
       user=player; home=/home/player; command="./test.sh"
       in_root env DEBIAN_FRONTEND=noninteractive apt-get -q -y install sudo
       in_root useradd --create-home --shell /bin/bash --groups sudo "$user"
-      echo "$user ALL=(ALL:ALL) NOPASSWD: ALL" >"$root/etc/sudoers.d/$user"
-      chmod 0440 "$root/etc/sudoers.d/$user"
+      echo "$user ALL=(ALL:ALL) NOPASSWD: ALL" >"/etc/sudoers.d/$user"
+      chmod 0440 "/etc/sudoers.d/$user"
       ;;
   esac
-  mkdir -p "$root$home"
-  [ "$mode" != root-home ] || chmod 0700 "$root/root"
+  mkdir -p "$home"
+  [ "$mode" != root-home ] || chmod 0700 /root
   dir="$home/prallino"
   in_root runuser -u "$user" -- git -c advice.detachedHead=false clone -q /tmp/prallino.bundle "$dir"
-  if [ -d "$shared" ]; then
-    cp -rL "$shared" "$root$home/shared"
-    chmod -R a-w "$root$home/shared"
-    in_root chown -R "$user:" "$home/shared"
+  if [ -d /tmp/shared ]; then
+    mv /tmp/shared "$home/shared"
+    chown -R "$user:" "$home/shared"
+    chmod -R a-w "$home/shared"
   fi
-  stat -c '%n %A %U' "$root/root" "$root$home" "$root$dir"
+  stat -c '%n %A %U' /root "$home" "$dir"
   in_root runuser -u "$user" -- git -C "$dir" log --oneline -1
 
   say "$command as $user in $dir"
   local began status=0
   began=$(date +%s)
   in_root runuser -l "$user" -c "cd $dir && $command" || status=$?
-  echo "$status $(($(date +%s) - began))" >"$work/result"
-  umount "$root/dev/shm" "$root/dev/pts" "$root/dev" "$root/sys" "$root/proc" 2>/dev/null || true
+  echo "$status $(($(date +%s) - began))" >/run/test-fresh.result
 }
 
 status=0
+host_namespace=$(readlink /proc/self/ns/mnt)
 export -f in_namespace
-export log root work mode suite tarball mirror security keyring shared acquire
+export log root work mode suite tarball mirror security keyring shared acquire host_namespace
 unshare --mount --pid --fork --propagation private bash -c in_namespace || status=$?
 
 echo "test-fresh: the end of $log:"
 tail -n 40 "$log"
 total=$(($(date +%s) - start))
-if [ -f "$work/result" ]; then
-  read -r run_status run_seconds <"$work/result"
+result="$root/run/test-fresh.result"
+if [ -f "$result" ]; then
+  read -r run_status run_seconds <"$result"
   printf 'test-fresh: %s: exit status %s; the run took %dm%02ds, all %dm%02ds\n' "$mode" "$run_status" \
     $((run_seconds / 60)) $((run_seconds % 60)) $((total / 60)) $((total % 60))
-  [ "$(findmnt -rn -o TARGET | grep -cF "$work/")" -eq 0 ] || echo "test-fresh: mounts left below $work" >&2
   exit "$run_status"
 fi
 echo "test-fresh: $mode: the set-up failed (exit status $status) after $((total / 60))m$((total % 60))s" >&2
