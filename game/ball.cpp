@@ -102,7 +102,7 @@ void StepBall() {
 }
 
 void UpdateBall() {
-  // 1. Left wall.
+  // Left wall.
   if (Ball.x <= GridX(Game.FieldLeft) + Ball.reach) {
     Sound(1000);
     Ball.vx = -Ball.vx;
@@ -114,7 +114,7 @@ void UpdateBall() {
     Silence();
   }
 
-  // 2. Right wall.
+  // Right wall.
   if (Ball.x >= GridX(Game.FieldLeft + 50) - Ball.reach) {
     Sound(1000);
     Ball.vx = -Ball.vx;
@@ -126,7 +126,7 @@ void UpdateBall() {
     Silence();
   }
 
-  // 3. Floor: the ball is lost and put back on the paddle, then stepped once off it.
+  // Floor: the ball is lost and put back on the paddle, then stepped once off it.
   if (Ball.y >= GridY(Game.FieldTop + 50) - 9) {
     Sound(1000);
     Game.BallsLeft = static_cast<std::int16_t>(Game.BallsLeft - 1);
@@ -141,7 +141,7 @@ void UpdateBall() {
     Silence();
   }
 
-  // 4. Top wall.
+  // Top wall.
   if (Ball.y <= GridY(Game.FieldTop) + Ball.reach) {
     Sound(1000);
     Ball.vy = -Ball.vy;
@@ -153,11 +153,11 @@ void UpdateBall() {
     Silence();
   }
 
-  // 5. The probe point for stars and paddle.
+  // The probe point for stars and paddle.
   Ball.hitX = static_cast<std::int16_t>(Ball.x + 2);
   Ball.hitY = static_cast<std::int16_t>(Ball.y + 1);
 
-  // 6. Stars: every star whose box holds the probe point is hit, each reversing the ball.
+  // Stars: every star whose box holds the probe point is hit, each reversing the ball.
   for (int k = 1; k <= Game.StarsInPlay; ++k) {
     StarRecord& star = Stars[k];
     if (star.active != 0 && star.top <= Ball.hitY && Ball.hitY <= star.bottom && star.left <= Ball.hitX &&
@@ -176,7 +176,7 @@ void UpdateBall() {
     }
   }
 
-  // 7. Paddle: left end, middle, right end, all tested with the same probe point.
+  // Paddle: left end, middle, right end, all tested with the same probe point.
   if (Paddle.y - Ball.reach <= Ball.hitY && Ball.hitY <= Paddle.y + 4) {
     if (Paddle.x - 4 <= Ball.hitX && Ball.hitX < Paddle.x + 10) {
       Sound(800);
@@ -195,7 +195,7 @@ void UpdateBall() {
     }
   }
 
-  // 8. Step timing: a regular step once the delay and the period have run out.
+  // Step timing: a regular step once the delay and the period have run out.
   Ball.stepCounter = static_cast<std::int16_t>(Ball.stepCounter + 1);
   if (Game.BallDelay + Ball.stepPeriod <= Ball.stepCounter) StepBall();
 }

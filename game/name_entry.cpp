@@ -77,7 +77,7 @@ void AskPlayerName() {
 }
 
 void EditName(std::string& target) {
-  // 1. Empty field.
+  // An empty field of blanks, the cursor in its first cell.
   Game.NameCancelled = false;
   NameField field;
   for (int i = field.slots.low(); i <= field.slots.high(); ++i) field.slots[i] = kBlank;
@@ -85,7 +85,7 @@ void EditName(std::string& target) {
   field.column = kFirstColumn;
   field.row = 5;
 
-  // 2.-3. Until Enter or ESC.
+  // Keys one at a time until Enter or ESC.
   do {
     field.accepted = false;
     field.key = kNoKey;
@@ -134,7 +134,7 @@ void EditName(std::string& target) {
     Idle();
   } while (field.key != kKeyEnter && field.key != kKeyEscape);
 
-  // 4.-6. The name is slots 1 to 9.
+  // Enter takes the name from slots 1 to 9; ESC leaves it empty and marks it cancelled.
   target.clear();
   if (field.key == kKeyEnter) {
     for (int i = 1; i <= 9; ++i) target.push_back(static_cast<char>(field.slots[i]));

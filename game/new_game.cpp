@@ -13,22 +13,22 @@
 #include "screen/question.h"
 
 void NewGame() {
-  // 1. Solid lines of normal width for every outline of the game.
+  // Solid lines of normal width for every outline of the game.
   setlinestyle(SolidLn, 0, NormWidth);
 
-  // 2. The ball speed; ESC shows the menu again.
+  // The ball speed; ESC shows the menu again.
   do {
     ChooseBallSpeed();
   } while (Shell.AskAgain);
 
-  // 3.-5. Counters.
+  // No points, ten minutes and sixteen balls; the first ball step waits the chosen delay.
   Game.Score = 0;
   Game.SecondScore = 0;
   Game.TimeLeft = 600;
   Game.BallsLeft = 16;
   Ball.stepCounter = Game.BallDelay;
 
-  // 6. Where the paddle starts.
+  // Where the paddle starts.
   if (Shell.MouseOn) {
     MouseReset();
     MouseRead(Mouse.MouseLastX, Mouse.MouseLastY, Mouse.MouseButtons);
@@ -40,20 +40,20 @@ void NewGame() {
     Mouse.MouseLastY = Mouse.MouseY;
   }
 
-  // 7.-9. The game screen, the spare balls and the paddle.
+  // The game screen, the spare balls and the paddle.
   DrawPlayfieldAndPanel();
   DrawBallMarkers();
   Paddle.x = Mouse.MouseX;
   Paddle.y = Mouse.MouseY;
   PlacePaddle();
 
-  // 10. Flags; the clock display counts TimeLeft down from now on.
+  // No answer given yet and the ball drawn afresh; the clock display counts TimeLeft down from now on.
   Shell.NewGameAnswer = false;
   Ball.firstDraw = true;
   Shell.CountdownOff = false;
   Shell.QuitAnswer = false;
 
-  // 11.-12. Star bookkeeping; all stars out of play.
+  // Star bookkeeping; all stars out of play.
   SetUpStars();
 }
 

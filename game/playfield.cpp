@@ -40,46 +40,46 @@ void DrawPlayfieldAndPanel() {
   auto gx = [](int column) { return static_cast<int>(GridX(static_cast<std::uint16_t>(column))); };
   auto gy = [](int row) { return static_cast<int>(GridY(static_cast<std::uint16_t>(row))); };
 
-  // 1. The whole screen, wiped. The paddle is gone with it: the next PlacePaddle draws it.
+  // The whole screen, wiped. The paddle is gone with it: the next PlacePaddle draws it.
   SetFullScreenViewport();
   cleardevice();
   Paddle.shown = false;
 
-  // 2. Black ground.
+  // Black ground.
   setcolor(DarkGray);
   setfillstyle(SolidFill, Black);
   bar(Geometry.ScreenMinX, Geometry.ScreenMinY, Geometry.ScreenMaxX, Geometry.ScreenMaxY);
 
-  // 3. Outer frame round panel and playfield.
+  // Outer frame round panel and playfield.
   rectangle(Geometry.ScreenMinX, Geometry.ScreenMinY, gx(FL + 50) + 2, Geometry.ScreenMaxY);
 
-  // 4. Playfield surface.
+  // Playfield surface.
   setfillstyle(SolidFill, DarkGray);
   bar(gx(FL), gy(FT), gx(FL + 50) - 1, gy(FT + 50) - 3);
 
-  // 5. Playfield frame.
+  // Playfield frame.
   rectangle(gx(FL) - 3, gy(FT) - 3, gx(FL + 50) + 2, gy(FT + 50));
   rectangle(gx(FL), gy(FT), gx(FL + 50) - 1, gy(FT + 50) - 3);
 
-  // 6. Counter labels (the justification is the one the ball-speed menu left).
+  // Counter labels (the justification is the one the ball-speed menu left).
   settextstyle(TriplexFont, HorizDir, 2);
   setcolor(White);
   outtextxy(gx(2), gy(4), "Restb\x84lle:");
   outtextxy(gx(2), gy(12), "Restzeit:");
   outtextxy(gx(2), gy(20), "Score:");
 
-  // 7. Credits.
+  // Credits.
   settextstyle(DefaultFont, HorizDir, 1);
   outtextxy(gx(2), gy(26), "Programm:");
   outtextxy(gx(2), gy(28), "     V.H.M. 1991");
 
-  // 8. Key legend.
+  // Key legend.
   for (int i = 0; i < 9; ++i) outtextxy(gx(2), gy(42 + 2 * i), kLegend[i]);
 
-  // 9. Logo.
+  // The publisher's logo.
   DrawPublisherLogo();
 
-  // 10. Pointer (or current position) to the middle of the screen, then one poll.
+  // Pointer (or current position) to the middle of the screen, then one poll.
   MouseMoveTo(static_cast<std::int16_t>(Geometry.ScreenMaxX / 2),
               static_cast<std::int16_t>(Geometry.ScreenMaxY / 2));
   MousePoll();
@@ -89,19 +89,19 @@ void DrawPublisherLogo() {
   const int ax = GridX(9);
   const int ay = GridY(31);
 
-  // 1.-3. The three quadrilaterals.
+  // The three quadrilaterals.
   FillQuadrilateral(0, ax, ay, DarkGray);
   FillQuadrilateral(4, ax, ay, Cyan);
   FillQuadrilateral(8, ax, ay, LightCyan);
 
-  // 4. Black dot with a ring, and a bar beside it.
+  // Black dot with a ring, and a bar beside it.
   setcolor(Black);
   setfillstyle(SolidFill, Black);
   pieslice(ax + 40, ay + 30, 0, 360, 4);
   circle(ax + 40, ay + 30, 6);
   bar(ax + 50, ay + 28, ax + 67, ay + 32);
 
-  // 5.-6. The lettering.
+  // The lettering.
   setcolor(LightRed);
   settextjustify(CenterText, CenterText);
   settextstyle(DefaultFont, HorizDir, 1);

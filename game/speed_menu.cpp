@@ -33,33 +33,33 @@ CheckedArray<SpeedChoice, 1, 8> MakeSpeedChoices() {
 const CheckedArray<SpeedChoice, 1, 8> SpeedChoices = MakeSpeedChoices();
 
 void ChooseBallSpeed() {
-  // 1.-2.
+  // No extra ticks between ball steps until a line is chosen; then the window.
   Game.BallDelay = 0;
   SpeedWindow(true);
 
-  // 3.
+  // Coarse mouse steps while the menu is open; the ball-speed list from its first line.
   Mouse.MouseStepX = 50;
   Mouse.MouseStepY = 50;
   Shell.AskAgain = false;
   Choice.ChoiceSet = 2;
   Choice.SpeedItem = 1;
 
-  // 4. Frame texts in the window's yellow.
+  // Frame texts in the window's yellow.
   line(FixedGridX(0), FixedGridY(5), FixedGridX(11), FixedGridY(5));
   outtextxy(FixedGridX(1), FixedGridY(3), "Ballspeed");
   for (int i = 1; i <= 8; ++i) {
     outtextxy(FixedGridX(3), FixedGridY(static_cast<std::uint16_t>(6 + 2 * i)), SpeedChoices[i].text);
   }
 
-  // 5.
+  // The first line highlighted.
   HighlightSpeedItem();
 
-  // 6. The current mouse position is the reference for later moves.
+  // The current mouse position is the reference for later moves.
   MouseReset();
   MouseInit();
   MouseRead(Mouse.MouseLastX, Mouse.MouseLastY, Mouse.MouseButtons);
 
-  // 7. One key at a time; an extended key arrives as 0, then its scan code
+  // One key at a time; an extended key arrives as 0, then its scan code
   // (P and H share the codes of Down and Up).
   for (;;) {
     MousePoll();
@@ -93,7 +93,7 @@ void ChooseBallSpeed() {
       break;
   }
 
-  // 8.
+  // No key between menus, the mouse back to fine steps, and the window closed.
   Game.SpeedMenuKey = 0;
   Mouse.MouseStepX = 1;
   Mouse.MouseStepY = 1;

@@ -19,19 +19,19 @@ bool SpawnSecond(std::int16_t seconds) { return seconds >= 0 && seconds <= 54 &&
 }  // namespace
 
 void AdvanceStars() {
-  // 1.-2. One star step every 7th tick.
+  // One star step every 7th tick.
   Game.StarDivider = static_cast<std::int16_t>(Game.StarDivider + 1);
   if (Game.StarDivider <= 7) return;
   Game.StarDivider = 1;
 
-  // 3. Every 11th star step an attempt to start the star whose turn it is.
+  // Every 11th star step an attempt to start the star whose turn it is.
   Game.SpawnDivider = static_cast<std::int16_t>(Game.SpawnDivider + 1);
   if (Game.SpawnDivider > 10) {
     SpawnStar();
     Game.SpawnDivider = 0;
   }
 
-  // 4. The star whose turn it is falls; it is drawn one fall step behind.
+  // The star whose turn it is falls; it is drawn one fall step behind.
   const int k = Game.CurrentStar;
   StarRecord& star = Stars[k];
   if (star.active != 0) {
@@ -55,7 +55,7 @@ void AdvanceStars() {
     }
   }
 
-  // 5. Round robin over the stars in play.
+  // Round robin over the stars in play.
   Game.CurrentStar = static_cast<std::int16_t>(Game.CurrentStar + 1);
   if (Game.CurrentStar > Game.StarsInPlay) Game.CurrentStar = 1;
 }

@@ -13,19 +13,19 @@ constexpr const char* kFooterText =
 }  // namespace
 
 void DrawTitleScreen() {
-  // 1. Styles.
+  // Solid lines of normal width and a solid blue fill.
   setlinestyle(SolidLn, 0, NormWidth);
   setfillstyle(SolidFill, Blue);
 
-  // 2. The blue box.
+  // The blue box.
   bar(GridX(10), GridY(11), GridX(70), GridY(51));
 
-  // 3. Its double yellow frame, one and three pixels inside.
+  // Its double yellow frame, one and three pixels inside.
   setcolor(Yellow);
   rectangle(GridX(10) + 1, GridY(11) + 1, GridX(70) - 1, GridY(51) - 1);
   rectangle(GridX(10) + 3, GridY(11) + 3, GridX(70) - 3, GridY(51) - 3);
 
-  // 4.-6. Title, subtitle and version label, centred.
+  // Title, subtitle and version label, centred.
   settextjustify(CenterText, CenterText);
   settextstyle(TriplexFont, HorizDir, 8);
   outtextxy(GridX(40), GridY(21), "PRALLINO");
@@ -34,11 +34,11 @@ void DrawTitleScreen() {
   settextstyle(DefaultFont, HorizDir, 1);
   outtextxy(GridX(40), GridY(46), Shell.VersionLabel);
 
-  // 7. Left-aligned from here on.
+  // Left-aligned from here on.
   settextjustify(LeftText, CenterText);
   settextstyle(DefaultFont, HorizDir, 1);
 
-  // 8.-9. The footer bar and its text.
+  // The footer bar and its text.
   bar(GridX(1), GridY(57), GridX(79), GridY(59));
   outtextxy(GridX(3), GridY(58), kFooterText);
 }

@@ -38,29 +38,29 @@ void DrawPage(int p) {
 }  // namespace
 
 void HelpScreen() {
-  // 1.-2.
+  // The settings kept for the way back; the window with its first page.
   SaveGraphSettings();
   HelpWindow(true);
   ShowHelp();
 
-  // 3. Fresh mouse reference.
+  // Fresh mouse reference.
   MouseInit();
   MouseRead(Mouse.MouseLastX, Mouse.MouseLastY, Mouse.MouseButtons);
   Mouse.MouseKey = 0;
 
-  // 4. Wait for a key or a click.
+  // Wait for a key or a click.
   for (;;) {
     MousePoll();
     Idle();
     if (KeyPressed() || Mouse.MouseKey == kKeyEnter || Mouse.MouseKey == kKeyEscape) break;
   }
 
-  // 5. The last waiting key counts; Q (or PgDn) now stops the program.
+  // The last waiting key counts; Q (or PgDn) now stops the program.
   Choice.LastKey = 0;
   while (KeyPressed()) Choice.LastKey = ReadKey();
   if (UpCase(Choice.LastKey) == 'Q') EmergencyStop();
 
-  // 6.-7.
+  // No key and no mouse key left over; the window closed and the settings back.
   Choice.LastKey = 0;
   Mouse.MouseKey = 0;
   HelpWindow(false);
@@ -68,7 +68,7 @@ void HelpScreen() {
 }
 
 void ShowHelp() {
-  // 1.-3.
+  // Page 1 to come, none shown yet; the frame texts in the left-aligned default font.
   Help.ShownPage = 0;
   Help.HelpPage = 1;
   settextjustify(LeftText, CenterText);
@@ -80,7 +80,7 @@ void ShowHelp() {
   outtextxy(FixedGridX(2), FixedGridY(38),
             "2*ESC = zur\x81" "ck zum Spiel               PgDn/PgUp = bl\x84ttern");
 
-  // 4. Page until ESC; Q and I share the codes of PgDn and PgUp.
+  // Page until ESC; Q and I share the codes of PgDn and PgUp.
   Help.HelpKey = 0;
   do {
     if (Help.HelpKey == kScanPgDn) ++Help.HelpPage;
@@ -95,6 +95,6 @@ void ShowHelp() {
     if (Help.HelpKey == 0) Help.HelpKey = ReadKey();
   } while (Help.HelpKey != kKeyEscape);
 
-  // 5.
+  // No key left over for the caller.
   Help.HelpKey = 0;
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/option_table.h"
+
 namespace {
 
 bool Absolute(const char* path) { return path != nullptr && path[0] == '/'; }
@@ -67,12 +69,10 @@ bool EnterFolder(const std::string& path, std::string& error) {
 }
 
 void AnchorOptionPaths(PlatformOptions& options) {
-  Anchor(options.script);
-  Anchor(options.trace);
-  Anchor(options.soundLog);
-  Anchor(options.record);
-  Anchor(options.replay);
-  if (options.shots != ".") Anchor(options.shots);
+  const PlatformOptions defaults;
+  for (const OptionSpec& option : OptionTable()) {
+    if (option.path != nullptr && options.*option.path != defaults.*option.path) Anchor(options.*option.path);
+  }
 }
 
 bool EnterDataFolder(PlatformOptions& options, std::string& error) {

@@ -14,7 +14,7 @@ std::string DataFolder(const char* xdgDataHome, const char* home, std::string& e
 // directory; false with error set to one line that names it and says why.
 bool EnterFolder(const std::string& path, std::string& error);
 // Makes the options' relative file and folder names absolute, so that they keep naming
-// what they named where the program started (the default shots folder "." stays).
+// what they named where the program started (a name at its default, as the shots folder ".", stays).
 void AnchorOptionPaths(PlatformOptions& options);
 // All three with the environment's values: what --xdg does before anything else.
 bool EnterDataFolder(PlatformOptions& options, std::string& error);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/graphics/graphics.h"
+#include "platform/harness/journal_format.h"
 
 struct PlatformOptions {
   bool headless = false;
@@ -33,3 +34,7 @@ struct PlatformOptions {
 std::optional<PlatformOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
 // The --help text: every option and the keys of the game.
 std::string OptionsHelpText();
+// The journal's header for a recording of a run with these options by that program version.
+JournalSettings JournalSettingsOf(const PlatformOptions& options, const std::string& program);
+// Sets the options a journal's header holds as the header of the journal to replay says.
+void TakeJournalSettings(const JournalSettings& settings, PlatformOptions& options);

@@ -5,6 +5,7 @@
 #include "scores/result_list.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/graphics/colours.h"
@@ -33,6 +34,21 @@ void SortEntries(int first, int last) {
   }
 }
 
+// Clears every highlight, enters the result into entry 20 if it qualifies, marked new,
+// and sorts both lists.
+void EnterEntry(const std::string& name, const std::string& date, std::int32_t score) {
+  for (int e = 1; e <= ResultEntryCount; ++e) ResultTable[e].isNew = 0;
+  ResultEntry& last = ResultTable[20];
+  if (last.score.Get() <= score) {
+    last.name.Assign(name);
+    last.date.Assign(date);
+    last.score.Set(score);
+    last.isNew = 1;
+  }
+  SortEntries(1, 10);
+  SortEntries(11, 20);
+}
+
 }  // namespace
 
 void MakeDateText() {
@@ -43,24 +59,18 @@ void MakeDateText() {
 
 void EnterResult() {
   MakeDateText();
-  for (int e = 1; e <= ResultEntryCount; ++e) ResultTable[e].isNew = 0;
-
   // With equal scores the second player's result is the candidate.
   const bool first = Game.Score > Game.SecondScore;
   const std::string& name = first ? Game.PlayerName1 : Game.PlayerName2;
   const std::int32_t score = first ? Game.Score : Game.SecondScore;
-
-  ResultEntry& last = ResultTable[20];
-  if (last.score.Get() <= score) {
-    last.name.Assign(name);
-    last.date.Assign(Scores.DateText);
-    last.score.Set(score);
-    last.isNew = 1;
-  }
-
-  SortEntries(1, 10);
-  SortEntries(11, 20);
+  EnterEntry(name, Scores.DateText, score);
+  Scores.unsaved.push_back(NewResult{name, Scores.DateText, score});
   Scores.GameResultPending = false;
+}
+
+void MergeResults(const ResultTableType& onDisk) {
+  ResultTable = onDisk;
+  for (const NewResult& result : Scores.unsaved) EnterEntry(result.name, result.date, result.score);
 }
 
 void EnterPendingResult() {

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The high-score file: one block of 10340 bytes, read once per run and written
-// after every game. File errors never end the program; they lead to an error
-// screen in the ScoreWindow.
+// after every game; a save that finds it changed by another game reads it again,
+// locked, so that games that share the file keep each other's results. File
+// errors never end the program; they lead to an error screen in the ScoreWindow.
 #include "scores/results.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
+#include <utility>
 #include <type_traits>
 
 #include "platform/graphics/colours.h"
@@ -15,6 +18,7 @@
 #include "platform/services/keyboard.h"
 #include "platform/services/typed_file.h"
 #include "records/stop.h"
+#include "scores/result_list.h"
 #include "screen/choice.h"
 #include "screen/geometry.h"
 #include "screen/text.h"
@@ -65,6 +69,55 @@ void StoredInt32::Set(std::int32_t value) {
   bytes[3] = static_cast<std::uint8_t>((u >> 24) & 0xFFu);
 }
 
+namespace {
+
+std::string TableText(const ResultTableType& table) {
+  return std::string(reinterpret_cast<const char*>(&table), sizeof table);
+}
+
+// Reads the file again, under the lock the save holds: another run saved since this one last
+// read or wrote it, so the table becomes the file's, with this run's unsaved results entered
+// into it; a file that can no longer be read is kept aside by the save. The answers pass
+// through the journal as the first read's do.
+void CatchUp(TypedFile& file) {
+  Reset(file, ResultTableSize);
+  const int openResult = IOResult();
+  ResultTableType onDisk;
+  bool read = false;
+  if (openResult == 0) {
+    ReadRecord(file, &onDisk);
+    const int readResult = IOResult();
+    Close(file);
+    const int closeResult = IOResult();
+    read = readResult == 0 && closeResult == 0;
+  }
+  std::string found = read ? TableText(onDisk) : std::string();
+  if (found == Scores.fileTable) return;
+  if (read) {
+    MergeResults(onDisk);
+    Scores.keepUnreadFile = false;  // a table, saved by another run: nothing there to keep
+  } else if (openResult != kFileNotFound && openResult != kPathNotFound) {
+    Scores.keepUnreadFile = true;
+  }
+  Scores.fileTable = std::move(found);
+}
+
+// Rewrite, locked, of a file that must still be as this run left it; where another run saved
+// meanwhile, after catching up with it (a few times at most, for writers that do not lock).
+int RewriteUnchanged(TypedFile& file) {
+  int result = kFileChanged;
+  for (int round = 0; round < 3 && result == kFileChanged; ++round) {
+    if (round > 0) CatchUp(file);
+    file.expected = Scores.fileTable;
+    file.keepAside = Scores.keepUnreadFile;
+    Rewrite(file, ResultTableSize);
+    result = IOResult();
+  }
+  return result;
+}
+
+}  // namespace
+
 void LoadResults() {
   bool errorShown = false;
   TypedFile file;
@@ -89,6 +142,7 @@ void LoadResults() {
     } else {
       ResultTable = buffer;
       Scores.ResultsLoaded = true;
+      Scores.fileTable = TableText(buffer);
     }
   }
   if (errorShown) ResetResults();
@@ -97,16 +151,24 @@ void LoadResults() {
 bool WriteResultFile() {
   TypedFile file;
   Assign(file, std::string(ResultFileName));
-  file.keepAside = Scores.keepUnreadFile;
-  Rewrite(file, ResultTableSize);
-  if (IOResult() != 0) return false;
-  WriteRecord(file, &ResultTable);
-  const int writeResult = IOResult();
-  // Closing puts the new file in place of the old one; after a failed write the old one stays.
-  Close(file);
-  const int closeResult = IOResult();
+  file.lock = true;
+  file.checkUnchanged = true;
+  bool saved = RewriteUnchanged(file) == 0;
+  if (saved) {
+    WriteRecord(file, &ResultTable);
+    const int writeResult = IOResult();
+    // Closing puts the new file in place of the old one; after a failed write the old one stays.
+    Close(file);
+    const int closeResult = IOResult();
+    saved = writeResult == 0 && closeResult == 0;
+  }
   if (!file.keptName.empty()) Scores.keepUnreadFile = false;  // the unread file is safe beside it
-  return writeResult == 0 && closeResult == 0;
+  Unlock(file);
+  if (saved) {
+    Scores.fileTable = TableText(ResultTable);
+    Scores.unsaved.clear();
+  }
+  return saved;
 }
 
 void SaveResults() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/services/range_check.h"
 
@@ -49,6 +50,14 @@ using ResultTableType = CheckedArray<ResultEntry, 1, ResultEntryCount>;
 
 extern ResultTableType ResultTable;
 
+// A result entered in this run, as EnterResult had it.
+struct NewResult {
+  std::string name;
+  std::string date;
+  std::int32_t score = 0;
+  bool operator==(const NewResult&) const = default;
+};
+
 // What the high scores know of this run; nothing at start-up.
 struct ScoreState {
   // True once the table was loaded from the file or reset in this run: only then
@@ -62,8 +71,14 @@ struct ScoreState {
   // The date put into a new entry, e.g. " 5. 3.1991" (day and month padded with blanks).
   std::string DateText;
   // The file was there but could not be read: before a save replaces it, it is kept
-  // beside as PRALLINO.RES.bak (numbered if that exists), so no stored result is lost.
+  // beside as PRALLINO.RES.bak (in place of an older one), so no stored result is lost.
   bool keepUnreadFile = false;
+  // Other games may share the file. The table as this run last found it there, read or
+  // written (empty: no table could be read), and the results entered since the last save
+  // that went through: a save that finds another table in the file takes that one and
+  // enters these results into it again.
+  std::string fileTable;
+  std::vector<NewResult> unsaved;
   bool operator==(const ScoreState&) const = default;
 };
 extern ScoreState Scores;
@@ -78,7 +93,10 @@ void LoadResults();
 // Writes the table to the file; on failure shows the save error. Call with the ScoreWindow open.
 void SaveResults();
 // Writes the table to the file without drawing anything; false if it could not be written.
-// For the emergency stop, when the graphics screen is already gone. The table is not changed.
+// For the emergency stop, when the graphics screen is already gone. The save locks the file's
+// folder against other runs, and where one of them saved since this run read or wrote the file,
+// it reads the file again and the table becomes that run's with this run's unsaved results
+// entered again (MergeResults); otherwise the table is not changed.
 bool WriteResultFile();
 // Empties every entry (empty name and date, score 0, isNew 0) and counts as loaded.
 void ResetResults();

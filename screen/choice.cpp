@@ -67,7 +67,7 @@ void PlainSpeedItem() {
 void StepChoice(std::uint16_t limit, std::uint16_t plainText, std::uint16_t plainFill,
                 std::uint16_t highText, std::uint16_t highFill, bool readKey, bool keyGiven,
                 bool vertical) {
-  // 1. The key to handle.
+  // The key to handle.
   if (!keyGiven) {
     if (readKey) {
       Choice.LastKey = ReadKey();
@@ -77,11 +77,11 @@ void StepChoice(std::uint16_t limit, std::uint16_t plainText, std::uint16_t plai
     }
   }
 
-  // 2. Emergency stop (PgDn shares the code of "Q").
+  // Emergency stop (PgDn shares the code of "Q").
   if (UpCase(Choice.LastKey) == 'Q') EmergencyStop();
 
   const int last = static_cast<int>(limit) - 1;
-  // 3. Forward step, wrapping to the first item.
+  // Forward step, wrapping to the first item.
   if ((Choice.LastKey == kScanDown && vertical) || (Choice.LastKey == kScanRight && !vertical)) {
     DrawChoiceItem(plainText, plainFill);
     int item = Choice.ChoiceItem + 1;
@@ -90,7 +90,7 @@ void StepChoice(std::uint16_t limit, std::uint16_t plainText, std::uint16_t plai
     DrawChoiceItem(highText, highFill);
     Choice.LastKey = 0;
   }
-  // 4. Backward step, wrapping to the last item.
+  // Backward step, wrapping to the last item.
   if ((Choice.LastKey == kScanUp && vertical) || (Choice.LastKey == kScanLeft && !vertical)) {
     DrawChoiceItem(plainText, plainFill);
     int item = Choice.ChoiceItem - 1;
@@ -99,5 +99,5 @@ void StepChoice(std::uint16_t limit, std::uint16_t plainText, std::uint16_t plai
     DrawChoiceItem(highText, highFill);
     Choice.LastKey = 0;
   }
-  // 5. Anything else stays in LastKey for the caller.
+  // Anything else stays in LastKey for the caller.
 }

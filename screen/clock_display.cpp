@@ -42,12 +42,12 @@ std::string TimeLeftText(std::int16_t minutes, std::int16_t seconds) {
 }
 
 void ClockTick(std::int16_t column, std::int16_t row) {
-  // 1. The time of day.
+  // The time of day, read once for both displays.
   const TimeOfDay now = GetTime();
 
-  // 2. Nothing to do within the same second.
+  // Nothing to do within the same second.
   if (now.second != ClockDisplay.LastSecond) {
-    // 3. Before the first game: the time of day at the given grid position.
+    // Before the first game: the time of day at the given grid position.
     if (!Shell.GameStarted) {
       SaveGraphSettings();
       settextjustify(LeftText, CenterText);
@@ -61,7 +61,7 @@ void ClockTick(std::int16_t column, std::int16_t row) {
       RestoreGraphSettings();
     }
 
-    // 4. During a game: one second less, shown beside "Restzeit:". Draws in the
+    // During a game: one second less, shown beside "Restzeit:". Draws in the
     // current viewport and leaves its settings in force.
     if (!Shell.CountdownOff) {
       settextjustify(LeftText, CenterText);
@@ -77,6 +77,6 @@ void ClockTick(std::int16_t column, std::int16_t row) {
     }
   }
 
-  // 5. Remember the second.
+  // Remember the second.
   ClockDisplay.LastSecond = now.second;
 }

@@ -11,7 +11,7 @@
 #include "screen/mouse.h"
 
 void InitGraphics() {
-  // 1. Autodetect; the drivers and fonts are built in, the path only serves others.
+  // Autodetect; the drivers and fonts are built in, the path only serves others.
   Geometry.GraphDriver = 0;
   int driver = Geometry.GraphDriver;
   int mode = Geometry.GraphMode;
@@ -19,7 +19,7 @@ void InitGraphics() {
   Geometry.GraphDriver = static_cast<std::int16_t>(driver);
   Geometry.GraphMode = static_cast<std::int16_t>(mode);
 
-  // 2. A failed start-up ends the run on the text screen.
+  // A failed start-up ends the run on the text screen.
   Geometry.GraphErrorCode = static_cast<std::int16_t>(graphresult());
   if (Geometry.GraphErrorCode != grOk) {
     WriteLn("Grafikfehler: " + grapherrormsg(Geometry.GraphErrorCode));
@@ -27,30 +27,30 @@ void InitGraphics() {
     Halt(kExitGraphicsFailed);
   }
 
-  // 3. Full-screen bounds.
+  // Full-screen bounds.
   Geometry.ScreenMinX = 0;
   Geometry.ScreenMinY = 0;
   Geometry.ScreenMaxX = static_cast<std::uint16_t>(getmaxx());
   Geometry.ScreenMaxY = static_cast<std::uint16_t>(getmaxy());
 
-  // 4. The grid a window may use.
+  // The grid a window may use.
   Geometry.GridLeft = 0;
   Geometry.GridTop = 0;
   Geometry.GridRight = 80;
   Geometry.GridBottom = 60;
 
-  // 5. Pixels per grid column and row: the maximum coordinate, not the pixel count.
+  // Pixels per grid column and row: the maximum coordinate, not the pixel count.
   Geometry.ScaleX = static_cast<double>(Geometry.ScreenMaxX) / 80.0;
   Geometry.ScaleY = static_cast<double>(Geometry.ScreenMaxY) / 60.0;
 
-  // 6. Text state.
+  // Text left-aligned at its top, in the default font at size 1.
   settextjustify(LeftText, TopText);
   settextstyle(DefaultFont, HorizDir, 1);
 
-  // 7. Draw on and show page 0.
+  // Draw on and show page 0.
   setactivepage(0);
   setvisualpage(0);
 
-  // 8. The mouse is not enabled yet: this only marks the driver as not in use.
+  // The mouse is not enabled yet: this only marks the driver as not in use.
   MouseInit();
 }

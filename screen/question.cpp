@@ -16,11 +16,11 @@
 #include "screen/windows.h"
 
 void AskYesNo(std::string prompt, bool& answer) {
-  // 1. Window.
+  // The settings kept for the way back, and the question's window.
   SaveGraphSettings();
   QuestionWindow(true);
 
-  // 2.-3. Box state; the surrounding choice list is kept.
+  // Box state; the surrounding choice list is kept.
   Shell.AskAgain = false;
   Mouse.MouseStepX = 50;
   Mouse.MouseStepY = 50;
@@ -28,29 +28,29 @@ void AskYesNo(std::string prompt, bool& answer) {
   const std::int16_t savedChoiceItem = Choice.ChoiceItem;
   Choice.ChoiceSet = 999;
 
-  // 4. Separator, prompt and hint in the frame colour the window left.
+  // Separator, prompt and hint in the frame colour the window left.
   line(FixedGridX(0), FixedGridY(6), FixedGridX(45), FixedGridY(6));
   settextjustify(LeftText, CenterText);
   outtextxy(FixedGridX(1), FixedGridY(2), prompt);
   outtextxy(FixedGridX(1), FixedGridY(8), "dr\x81" "cken Sie eine Taste");
 
-  // 5. Both buttons plain.
+  // Both buttons plain.
   Choice.ChoiceItem = 1;
   DrawChoiceItem(White, DarkGray);
   Choice.ChoiceItem = 2;
   DrawChoiceItem(White, DarkGray);
 
-  // 6. One step down from the first button preselects "(N)ein".
+  // One step down from the first button preselects "(N)ein".
   Choice.ChoiceItem = 1;
   StepChoice(3, White, DarkGray, DarkGray, LightCyan, false, false, true);
 
-  // 7. Fresh mouse reference.
+  // Fresh mouse reference.
   MouseInit();
   MouseRead(Mouse.MouseLastX, Mouse.MouseLastY, Mouse.MouseButtons);
   Choice.LastKey = 0;
   Mouse.MouseKey = 0;
 
-  // 8. Until J, N, Enter (or left button) or ESC.
+  // Until J, N, Enter (or left button) or ESC.
   for (;;) {
     MousePoll();
     if (KeyPressed() || Mouse.MouseEvent) {
@@ -71,7 +71,7 @@ void AskYesNo(std::string prompt, bool& answer) {
     }
   }
 
-  // 9. Put the surrounding state back.
+  // Put the surrounding state back.
   Choice.ChoiceSet = savedChoiceSet;
   Choice.ChoiceItem = savedChoiceItem;
   Choice.LastKey = 0;
@@ -79,7 +79,7 @@ void AskYesNo(std::string prompt, bool& answer) {
   Mouse.MouseStepX = 1;
   Mouse.MouseStepY = 1;
 
-  // 10.
+  // The window closed and the settings back.
   QuestionWindow(false);
   RestoreGraphSettings();
 }

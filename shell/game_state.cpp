@@ -1,38 +1,19 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "shell/game_state.h"
 
-#include "help/help.h"
-#include "records/flags.h"
-#include "records/records.h"
-#include "scores/results.h"
-#include "screen/choice.h"
-#include "screen/clock_display.h"
-#include "screen/geometry.h"
-#include "screen/mouse.h"
+#include <tuple>
+#include <type_traits>
+
 #include "screen/settings.h"
-#include "screen/windows.h"
 #include "shell/main_loop.h"
+#include "shell/record_list.h"
 #include "shell/trace.h"
 
 void ResetGameState() {
-  Stars = {};
-  Ball = {};
-  Paddle = {};
-  Game = {};
-  Shell = {};
-
-  Geometry = {};
-  SavedImage = {};  // the heap behind the blocks goes with the platform's reset
-  Choice = {};
-  Mouse = {};
-  ClockDisplay = {};
+  // Each record to its default, its start-up state. The heap behind SavedImage's
+  // blocks goes with the platform's reset.
+  std::apply([](auto&... record) { ((record = std::remove_cvref_t<decltype(record)>{}), ...); }, EveryRecord());
   ResetGraphSettings();
-
-  ResultTable = {};
-  Scores = {};
-
-  Help = {};
-
   ResetMainLoopState();
   ResetTrace();
 }

@@ -8,10 +8,12 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "platform/services/clock.h"
 #include "records/flags.h"
 #include "records/records.h"
+#include "shell/record_list.h"
 
 // The shortest text that reads back to the same double, in the plain form that
 // std::to_chars gives (fixed or scientific, whichever is shorter, fixed on a
@@ -150,39 +152,66 @@ class JsonObject {
   bool first_ = true;
 };
 
-void AppendBall(LineBuffer& out) {
-  JsonObject o(out);
-  o.Real("exactX", Ball.exactX);
-  o.Real("exactY", Ball.exactY);
-  o.Int("x", Ball.x);
-  o.Int("y", Ball.y);
-  o.Int("lastX", Ball.lastX);
-  o.Int("lastY", Ball.lastY);
-  o.Real("vx", Ball.vx);
-  o.Real("vy", Ball.vy);
-  o.Int("reach", Ball.reach);
-  o.Int("hitX", Ball.hitX);
-  o.Int("hitY", Ball.hitY);
-  o.Int("stepCounter", Ball.stepCounter);
-  o.Int("stepPeriod", Ball.stepPeriod);
-  o.Bool("waiting", Ball.waiting);
-  o.Bool("firstDraw", Ball.firstDraw);
+// Game's and Shell's members are the line's own; Ball, Paddle and Stars are members of their own.
+void AppendRecord(JsonObject& o, LineBuffer&, const GameRecords& game) {
+  o.Int("Score", game.Score);
+  o.Int("SecondScore", game.SecondScore);
+  o.Int("TimeLeft", game.TimeLeft);
+  o.Int("TimeMinutes", game.TimeMinutes);
+  o.Int("TimeSeconds", game.TimeSeconds);
+  o.Int("BallsLeft", game.BallsLeft);
+  o.Int("BallDelay", game.BallDelay);
+  o.Int("StarsInPlay", game.StarsInPlay);
+  o.Real("PointsFactor", game.PointsFactor);
+  o.Real("SpeedLevel", game.SpeedLevel);
+  o.Real("FallSpeed", game.FallSpeed);
+  o.Int("CurrentStar", game.CurrentStar);
+  o.Int("StarDivider", game.StarDivider);
+  o.Int("SpawnDivider", game.SpawnDivider);
 }
 
-void AppendPaddle(LineBuffer& out) {
-  JsonObject o(out);
-  o.Int("x", Paddle.x);
-  o.Int("y", Paddle.y);
-  o.Bool("shown", Paddle.shown);
-  o.Int("shownX", Paddle.shownX);
-  o.Int("shownY", Paddle.shownY);
+void AppendRecord(JsonObject& o, LineBuffer&, const ShellFlags& shell) {
+  o.Bool("SoundOn", shell.SoundOn);
+  o.Bool("MouseOn", shell.MouseOn);
+  o.Int("PendingKey", shell.PendingKey);
 }
 
-void AppendStars(LineBuffer& out) {
+void AppendRecord(JsonObject& line, LineBuffer& out, const BallState& ball) {
+  line.Key("Ball");
+  JsonObject o(out);
+  o.Real("exactX", ball.exactX);
+  o.Real("exactY", ball.exactY);
+  o.Int("x", ball.x);
+  o.Int("y", ball.y);
+  o.Int("lastX", ball.lastX);
+  o.Int("lastY", ball.lastY);
+  o.Real("vx", ball.vx);
+  o.Real("vy", ball.vy);
+  o.Int("reach", ball.reach);
+  o.Int("hitX", ball.hitX);
+  o.Int("hitY", ball.hitY);
+  o.Int("stepCounter", ball.stepCounter);
+  o.Int("stepPeriod", ball.stepPeriod);
+  o.Bool("waiting", ball.waiting);
+  o.Bool("firstDraw", ball.firstDraw);
+}
+
+void AppendRecord(JsonObject& line, LineBuffer& out, const PaddleState& paddle) {
+  line.Key("Paddle");
+  JsonObject o(out);
+  o.Int("x", paddle.x);
+  o.Int("y", paddle.y);
+  o.Bool("shown", paddle.shown);
+  o.Int("shownX", paddle.shownX);
+  o.Int("shownY", paddle.shownY);
+}
+
+void AppendRecord(JsonObject& line, LineBuffer& out, const CheckedArray<StarRecord, 1, 10>& stars) {
+  line.Key("Stars");
   out.Put('[');
   for (int k = 1; k <= 10; ++k) {
     if (k > 1) out.Put(',');
-    const StarRecord& star = Stars[k];
+    const StarRecord& star = stars[k];
     JsonObject o(out);
     o.Int("active", star.active);
     o.Int("left", star.left);
@@ -204,29 +233,7 @@ void WriteRecords(LineBuffer& out) {
   o.Real("ms", RunMilliseconds());
   // Before the first pass of the game loop: the ball as it is now.
   o.Bool("waiting", Trace.pass > 0 ? Trace.waitingAtStart : Ball.waiting);
-  o.Int("Score", Game.Score);
-  o.Int("SecondScore", Game.SecondScore);
-  o.Int("TimeLeft", Game.TimeLeft);
-  o.Int("TimeMinutes", Game.TimeMinutes);
-  o.Int("TimeSeconds", Game.TimeSeconds);
-  o.Int("BallsLeft", Game.BallsLeft);
-  o.Int("BallDelay", Game.BallDelay);
-  o.Int("StarsInPlay", Game.StarsInPlay);
-  o.Real("PointsFactor", Game.PointsFactor);
-  o.Real("SpeedLevel", Game.SpeedLevel);
-  o.Real("FallSpeed", Game.FallSpeed);
-  o.Int("CurrentStar", Game.CurrentStar);
-  o.Int("StarDivider", Game.StarDivider);
-  o.Int("SpawnDivider", Game.SpawnDivider);
-  o.Bool("SoundOn", Shell.SoundOn);
-  o.Bool("MouseOn", Shell.MouseOn);
-  o.Int("PendingKey", Shell.PendingKey);
-  o.Key("Ball");
-  AppendBall(out);
-  o.Key("Paddle");
-  AppendPaddle(out);
-  o.Key("Stars");
-  AppendStars(out);
+  std::apply([&](const auto&... record) { (AppendRecord(o, out, record), ...); }, TracedRecords());
 }
 }  // namespace
 

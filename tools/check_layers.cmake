@@ -12,6 +12,8 @@ set(GAME_BASE "records/" "platform/graphics/" "platform/services/")
 
 set(ROOMS
   "main.cpp"
+  "run.h"
+  "run.cpp"
   "platform/seam/"
   "platform/graphics/"
   "platform/headless/"
@@ -28,7 +30,11 @@ set(ROOMS
   "shell/"
   "tools/"
   "tools/makeicon.cpp")
-set(ALLOWED_main.cpp "shell/" "platform/")
+# The program itself: the command line (main.cpp) and one run of the program (run.*).
+set(PROGRAM "run.h" "shell/" "platform/")
+set(ALLOWED_main.cpp ${PROGRAM})
+set(ALLOWED_run.h ${PROGRAM})
+set(ALLOWED_run.cpp ${PROGRAM})
 set(ALLOWED_platform/seam/ "")
 set(ALLOWED_platform/graphics/ "platform/seam/")
 set(ALLOWED_platform/headless/ "platform/seam/")
@@ -50,7 +56,7 @@ set(ALLOWED_tools/makeicon.cpp "shell/" "game/" "screen/" "records/" "platform/g
     "platform/options.h" "platform/reset.h")
 
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}
-  ${SOURCE_DIR}/main.cpp
+  ${SOURCE_DIR}/main.cpp ${SOURCE_DIR}/run.h ${SOURCE_DIR}/run.cpp
   ${SOURCE_DIR}/shell/* ${SOURCE_DIR}/game/* ${SOURCE_DIR}/scores/* ${SOURCE_DIR}/help/*
   ${SOURCE_DIR}/screen/* ${SOURCE_DIR}/records/* ${SOURCE_DIR}/platform/* ${SOURCE_DIR}/tools/*)
 list(FILTER files INCLUDE REGEX "\\.(cpp|h)$")

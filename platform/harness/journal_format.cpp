@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/harness/journal_format.h"
 
-#include <zlib.h>
-
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <vector>
+
+#include "platform/graphics/adapter_name.h"
+#include "platform/harness/zlib_pack.h"
 
 namespace {
 
@@ -67,10 +69,7 @@ std::uint32_t GetU32(std::string_view in, std::size_t pos) {
   return v;
 }
 
-std::uint32_t Crc(std::string_view bytes) {
-  return static_cast<std::uint32_t>(
-      crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
-}
+std::uint32_t Crc(std::string_view bytes) { return Crc32(bytes.data(), bytes.size()); }
 
 std::string BlockHeader(char kind, std::uint32_t rawLength, std::string_view stored) {
   std::string out(1, kind);
@@ -96,15 +95,6 @@ std::uint64_t DeclaredEntryBytes(std::string_view file, std::size_t pos) {
   return total;
 }
 
-const char* AdapterName(Adapter adapter) {
-  switch (adapter) {
-    case Adapter::EGA: return "ega";
-    case Adapter::CGA: return "cga";
-    case Adapter::VGA: break;
-  }
-  return "vga";
-}
-
 template <typename Number>
 bool ParseNumber(std::string_view text, Number& value) {
   if (text.empty()) return false;
@@ -128,16 +118,10 @@ bool ParseSettings(std::string_view line, JournalSettings& settings) {
       settings.program = std::string(value);
       program = !value.empty();
     } else if (key == "adapter") {
+      const std::optional<Adapter> named = AdapterNamed(value);
+      if (!named) return false;
+      settings.adapter = *named;
       adapter = true;
-      if (value == "ega") {
-        settings.adapter = Adapter::EGA;
-      } else if (value == "cga") {
-        settings.adapter = Adapter::CGA;
-      } else if (value == "vga") {
-        settings.adapter = Adapter::VGA;
-      } else {
-        return false;
-      }
     } else if (key == "mouse") {
       if (value != "on" && value != "off") return false;
       settings.mouse = value == "on";
@@ -158,7 +142,7 @@ bool ParseSettings(std::string_view line, JournalSettings& settings) {
 
 std::string JournalFormatLine(const JournalSettings& settings) {
   return std::string(kMagic) + " " + std::to_string(kJournalFormatVersion) + " program=" + settings.program +
-         " adapter=" + AdapterName(settings.adapter) + " mouse=" + (settings.mouse ? "on" : "off") +
+         " adapter=" + std::string(AdapterName(settings.adapter)) + " mouse=" + (settings.mouse ? "on" : "off") +
          " heap=" + std::to_string(settings.heapLimit) + " ticks=" + std::to_string(settings.ticksPerSecond) + "\n";
 }
 
@@ -245,13 +229,11 @@ bool JournalDecoder::Next(JournalEntry& entry) {
 }
 
 std::string CompressedBlock(std::string_view raw) {
-  uLongf size = compressBound(static_cast<uLong>(raw.size()));
-  std::vector<Bytef> out(size);
-  if (compress2(out.data(), &size, reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
-                Z_BEST_COMPRESSION) != Z_OK) {
+  std::vector<std::uint8_t> out;
+  if (ZlibPack(raw.data(), raw.size(), out) != PackResult::Packed) {
     return BlockHeader(kKindRaw, static_cast<std::uint32_t>(raw.size()), raw) + std::string(raw);
   }
-  const std::string_view stored(reinterpret_cast<const char*>(out.data()), size);
+  const std::string_view stored(reinterpret_cast<const char*>(out.data()), out.size());
   return BlockHeader(kKindCompressed, static_cast<std::uint32_t>(raw.size()), stored) + std::string(stored);
 }
 
@@ -329,14 +311,11 @@ bool ReadJournal(std::string_view file, JournalSettings& settings, std::string& 
       // Unpacked straight into the end of raw; a spare byte gives zlib room even for an empty block.
       const std::size_t start = raw.size();
       raw.resize(start + rawLength + 1);
-      uLongf size = rawLength;
-      if (uncompress(reinterpret_cast<Bytef*>(raw.data() + start), &size,
-                     reinterpret_cast<const Bytef*>(stored.data()), storedLength) != Z_OK ||
-          size != rawLength) {
+      if (!ZlibUnpack(stored.data(), stored.size(), raw.data() + start, rawLength)) {
         error = "the journal is damaged" + where;
         return false;
       }
-      raw.resize(start + size);
+      raw.resize(start + rawLength);
     }
     pos += kBlockHeaderBytes + storedLength;
   }

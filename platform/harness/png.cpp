@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/harness/png.h"
 
-#include <zlib.h>
-
 #include <new>
 #include <stdexcept>
 
 #include "platform/graphics/graphics.h"
+#include "platform/harness/zlib_pack.h"
 #include "platform/services/whole_file.h"
 
 namespace {
@@ -23,18 +22,16 @@ void PutChunk(std::vector<std::uint8_t>& out, const char type[5], const std::vec
   const std::size_t start = out.size();
   out.insert(out.end(), type, type + 4);
   out.insert(out.end(), data.begin(), data.end());
-  PutU32(out, static_cast<std::uint32_t>(crc32(0L, out.data() + start, static_cast<uInt>(out.size() - start))));
+  PutU32(out, Crc32(out.data() + start, out.size() - start));
 }
 
 // The zlib stream of raw at the best compression. The screens are large runs of
 // a few colours, so a whole screen takes a few kilobytes instead of its 300.
 std::vector<std::uint8_t> ZlibCompressed(const std::vector<std::uint8_t>& raw) {
-  uLongf size = compressBound(static_cast<uLong>(raw.size()));
-  std::vector<std::uint8_t> z(size);
-  const int result = compress2(z.data(), &size, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION);
-  if (result == Z_MEM_ERROR) throw std::bad_alloc();
-  if (result != Z_OK) throw std::runtime_error("zlib could not compress a picture");
-  z.resize(size);
+  std::vector<std::uint8_t> z;
+  const PackResult result = ZlibPack(raw.data(), raw.size(), z);
+  if (result == PackResult::NoMemory) throw std::bad_alloc();
+  if (result != PackResult::Packed) throw std::runtime_error("zlib could not compress a picture");
   return z;
 }
 

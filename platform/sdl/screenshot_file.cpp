@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/sdl/screenshot_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,9 +17,10 @@ std::string ReserveScreenshotName(const std::string& dir, std::string& error) {
     char name[32];
     std::snprintf(name, sizeof name, "prallino-%04d.png", n);
     std::string path = dir.empty() || dir == "." ? std::string(name) : dir + "/" + name;
-    std::FILE* file = std::fopen(path.c_str(), "wbx");  // fails if the file exists
-    if (file != nullptr) {
-      std::fclose(file);
+    // Made new, never an existing file and never through a link planted under the name.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      close(fd);
       return path;
     }
     if (errno != EEXIST) {
@@ -38,7 +43,9 @@ Screenshot SaveScreenshot(const std::string& dir) {
   errno = 0;
   if (!WritePng(path, ScreenWidth(), ScreenHeight(), ScreenPixels())) {
     shot.error = "cannot write " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());
-    std::remove(path.c_str());
+    // The name reserved goes again, but only while it is still this user's own file.
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid()) unlink(path.c_str());
     return shot;
   }
   shot.path = path;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Screenshot files: prallino-NNNN.png with the first free number, never overwriting,
-// and what the window title tells the player of one.
+// Screenshot files: prallino-NNNN.png with the first free number, never overwriting
+// and never through another user's link, and what the window title tells the player of one.
 #pragma once
 
 #include <string>

@@ -25,6 +25,7 @@
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/tick_pacer.h"
 #include "platform/sdl/x11_errors.h"
+#include "platform/sdl/x11_wait.h"
 #include "platform/services/host_mouse.h"
 #include "platform/services/input.h"
 #include "platform/services/keyboard.h"
@@ -201,7 +202,10 @@ class SdlBackend final : public Backend {
       SDL_Event event;
       const int timeout = static_cast<int>(wake - now);
       if (display_.Interactive() && timeout >= 2 && (untilInput || timeout >= kLongWaitMs)) {
-        if (SDL_WaitEventTimeout(&event, timeout) != 0) HandleEvent(event);
+        // On X11 the program waits on the window's connection itself (platform/sdl/x11_wait.h).
+        if (!WaitForX11Input(display_.WindowId(), timeout) && SDL_WaitEventTimeout(&event, timeout) != 0) {
+          HandleEvent(event);
+        }
       } else {
         SleepUntilMonotonic(origin_ + wake);
       }

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "platform/services/answers.h"
+#include "platform/services/file_place.h"
 #include "platform/services/typed_file.h"
 
 namespace {
@@ -44,8 +45,6 @@ std::int32_t PackedStamp(std::time_t t) {
                    static_cast<std::uint16_t>(local.tm_mday), static_cast<std::uint16_t>(local.tm_hour),
                    static_cast<std::uint16_t>(local.tm_min), static_cast<std::uint16_t>(local.tm_sec)});
 }
-
-bool WriteBitsClear(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 
 // Tries one spelling of the name; fills found on a match.
 bool Match(const std::string& name, std::uint8_t attr, SearchRec& found) {

@@ -2,34 +2,35 @@
 // Typed files over POSIX descriptors, with DOS-style I/O results. A save never
 // truncates the old file: the new data goes to a temporary file beside it,
 // which replaces the old one in one rename when it is complete and on disk.
-// Only where no file can be made beside it is the old file written in place.
+// Only where no file can be made or renamed there is the old file written in place.
+// Names lead through this user's own symlinks only (file_place.h), and every
+// step after that works in the folder they lead to.
 #include "platform/services/typed_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <csignal>
 #include <cstdint>
-#include <cstdlib>
+#include <ctime>
 #include <string>
-#include <vector>
 
+#include "platform/services/file_place.h"
 #include "platform/services/typed_file_disk.h"
 #include "platform/services/whole_file.h"
 
 namespace {
 
-constexpr int kMaxLinks = 40;      // symlinks followed before the path counts as a loop
-constexpr int kMaxBackups = 1000;  // numbered names tried for a file kept aside
+constexpr long kLockWaitMs = 5000;  // a save holds the lock for milliseconds; this is a run that hangs
+constexpr long kLockPollMs = 10;
 
 struct FileServiceState {
   int result = 0;             // the I/O result waiting to be read
   long diskFullAfter = -1;    // bytes still writable before the simulated full disk; -1 off
-  unsigned long tempCounter = 0;
+  long lockWaitMs = kLockWaitMs;
+  void (*betweenCheckAndOpen)() = nullptr;
 };
 
 FileServiceState Files;
@@ -50,51 +51,13 @@ int OpenError(int err) {
   }
 }
 
-std::string DirectoryOf(const std::string& path) {
-  std::string::size_type slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
+// The errors of finding the place: there a missing name is a missing folder.
+int PlaceError(int err) { return err == ENOENT ? kPathNotFound : OpenError(err); }
 
-std::string BaseOf(const std::string& path) {
-  std::string::size_type slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// A missing file whose directory is missing too is "path not found".
-int MissingFileError(const std::string& path) {
-  struct stat st {};
-  if (stat(DirectoryOf(path).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kPathNotFound;
-  return kFileNotFound;
-}
-
-// A file nobody may write to is a read-only file, refused whatever the process could do.
-bool WriteBitsClear(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
-
-// Where name leads after following its symlinks (the last one may point at nothing yet).
-// False with errno set when a link cannot be read or the chain is too long.
-bool FollowLinks(const std::string& name, std::string& target) {
-  std::string path = name;
-  for (int hops = 0;; ++hops) {
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
-    if (hops == kMaxLinks) {
-      errno = ELOOP;
-      return false;
-    }
-    std::vector<char> buffer(PATH_MAX);
-    ssize_t n = readlink(path.c_str(), buffer.data(), buffer.size());
-    if (n < 0) return false;
-    if (n == 0 || static_cast<std::size_t>(n) >= buffer.size()) {
-      errno = n == 0 ? ENOENT : ENAMETOOLONG;
-      return false;
-    }
-    std::string link(buffer.data(), static_cast<std::size_t>(n));
-    path = link.front() == '/' ? link : DirectoryOf(path) + "/" + link;
-  }
-  target = path;
-  return true;
+void BetweenCheckAndOpen() {
+  if (Files.betweenCheckAndOpen != nullptr) Files.betweenCheckAndOpen();
 }
 
 // Writes all of data, or fails with errno set; the simulated full disk lets only its
@@ -132,119 +95,121 @@ bool NoRoomOrRightToCreate(int err) {
   return err == EACCES || err == EPERM || err == EROFS || err == ENOSPC || err == EDQUOT;
 }
 
-// Gives a new file the old one's owner, group and mode, as far as the process may.
-void TakeOwnerAndMode(int fd, const struct stat& old) {
-  if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
-    // Neither is ours to give: the file stays the process's own.
-  }
-  if (fchmod(fd, old.st_mode & 07777) != 0) {
-    // The mode of a file the process just made is always its to set; nothing to report.
-  }
+long MillisecondsSince(const timespec& start) {
+  timespec now {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long>((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000);
 }
 
-bool IsDigits(const std::string& s) {
-  if (s.empty()) return false;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
+// Locks the place's folder for f, polling for at most the lock wait of real time (never the
+// program's clock, which a headless run keeps itself). A folder that cannot be locked at all
+// (no read right, a file system without locks) is written unlocked, as it always was.
+bool TakeLock(TypedFile& f, const FilePlace& place) {
+  if (f.lockFd >= 0) return true;
+  const int fd = OpenPlaceFolder(place);
+  if (fd < 0) return true;
+  timespec start {};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  for (;;) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) break;
+    if (MillisecondsSince(start) >= Files.lockWaitMs) {
+      close(fd);
+      return false;
+    }
+    const timespec pause{0, kLockPollMs * 1000000};
+    nanosleep(&pause, nullptr);
   }
+  f.lockFd = fd;
   return true;
 }
 
-// Removes ".<base>.<pid>-<n>.tmp" beside the target where process pid no longer exists:
-// what a run killed between making its temporary file and the rename left behind.
-void RemoveStaleTemps(const std::string& target) {
-  const std::string dir = DirectoryOf(target);
-  const std::string head = "." + BaseOf(target) + ".";
-  const std::string tail = ".tmp";
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return;
-  while (const dirent* entry = readdir(d)) {
-    const std::string n = entry->d_name;
-    if (n.size() <= head.size() + tail.size() || n.compare(0, head.size(), head) != 0 ||
-        n.compare(n.size() - tail.size(), tail.size(), tail) != 0) {
-      continue;
-    }
-    const std::string middle = n.substr(head.size(), n.size() - head.size() - tail.size());
-    const std::string::size_type dash = middle.find('-');
-    if (dash == std::string::npos || !IsDigits(middle.substr(0, dash)) || !IsDigits(middle.substr(dash + 1))) continue;
-    const long pid = std::strtol(middle.substr(0, dash).c_str(), nullptr, 10);
-    if (pid <= 0 || pid > 0x3FFFFFFF || pid == getpid()) continue;
-    if (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) unlinkat(dirfd(d), n.c_str(), 0);
-  }
-  closedir(d);
-}
-
-std::string BackupName(const std::string& target, int n) {
-  return n == 0 ? target + ".bak" : target + ".bak." + std::to_string(n);
-}
-
-// Copies the target's bytes into a new file name; 0, or the errno of the failure.
-int CopyFile(const std::string& from, const std::string& to) {
-  int in = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-  if (in < 0) return errno;
-  struct stat st {};
-  if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(in);
-    return EIO;
-  }
-  int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (out < 0) {
-    int err = errno;
-    close(in);
-    return err;
-  }
-  int err = 0;
+// Copies what is open at in to the new file out; 0, or the errno of the failure.
+int CopyBytes(int in, int out) {
   std::uint8_t buffer[16384];
   for (;;) {
-    ssize_t n = read(in, buffer, sizeof buffer);
+    const ssize_t n = read(in, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      err = errno;
-      break;
-    }
-    if (n == 0) break;
-    if (!WriteFully(out, buffer, static_cast<std::size_t>(n))) {
-      err = errno;
-      break;
-    }
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    if (!WriteFully(out, buffer, static_cast<std::size_t>(n))) return errno;
   }
-  if (err == 0) TakeOwnerAndMode(out, st);
-  if (err == 0 && fsync(out) != 0) err = errno;
-  if (close(out) != 0 && err == 0) err = errno;
-  close(in);
-  if (err != 0) unlink(to.c_str());
-  return err;
 }
 
-// Keeps the old file beside the target under the first free backup name: a second name
-// for the same file when sharing is enough, else a copy. False when neither can be made.
-bool KeepAside(TypedFile& f, bool mayShare) {
-  for (int n = 0; n < kMaxBackups;) {
-    const std::string backup = BackupName(f.target, n);
-    if (mayShare) {
-      if (linkat(AT_FDCWD, f.target.c_str(), AT_FDCWD, backup.c_str(), 0) == 0) {
-        f.keptName = backup;
-        return true;
-      }
-      if (errno == EEXIST) {
-        ++n;
-        continue;
-      }
-      mayShare = false;  // no second name here (file system, link protection): copy instead
-    }
-    int err = CopyFile(f.target, backup);
-    if (err == 0) {
-      f.keptName = backup;
-      return true;
-    }
-    if (err != EEXIST) return false;
-    ++n;
+// A copy of the old file under a temporary name beside it, with its owner, group and mode;
+// false when the old file cannot be read or the copy made.
+bool CopyOld(TypedFile& f, const struct stat& old, std::string& temp) {
+  const int in = openat(f.place.dir, f.place.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat st {};
+  if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode) || !SameFile(st, old)) {
+    close(in);
+    return false;
   }
+  const int out = CreateTempBeside(f.place, temp);
+  if (out < 0) {
+    close(in);
+    return false;
+  }
+  TakeOwnerAndMode(out, st);
+  bool good = CopyBytes(in, out) == 0 && fsync(out) == 0;
+  if (close(out) != 0) good = false;
+  close(in);
+  if (!good) unlinkat(f.place.dir, temp.c_str(), 0);
+  return good;
+}
+
+// A second name for the old file under a temporary name beside it; false if the name that
+// was linked is not the old file any more.
+bool LinkOld(TypedFile& f, const struct stat& old, std::string& temp) {
+  bool linked = false;
+  for (int attempt = 0; attempt < 100 && !linked; ++attempt) {
+    temp = TempNameBeside(f.place);
+    linked = linkat(f.place.dir, f.place.name.c_str(), f.place.dir, temp.c_str(), 0) == 0;
+    if (!linked && errno != EEXIST) return false;
+  }
+  if (!linked) return false;
+  struct stat st {};
+  if (fstatat(f.place.dir, temp.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(st, old)) return true;
+  unlinkat(f.place.dir, temp.c_str(), 0);
   return false;
 }
 
+// Keeps the old file beside the target as <target>.bak, in place of an older one: a second
+// name for the same file where that is enough and it is this user's to remove again (the
+// folder may be sticky), else a copy. False when neither can be made.
+bool KeepAside(TypedFile& f, bool mayShare) {
+  struct stat old {};
+  if (fstat(f.oldFd, &old) != 0) return false;
+  const bool ours = old.st_uid == geteuid() || geteuid() == 0;
+  std::string temp;
+  const bool linked = mayShare && ours && LinkOld(f, old, temp);
+  if (!linked && !CopyOld(f, old, temp)) return false;
+  const std::string backup = f.place.name + ".bak";
+  if (renameat(f.place.dir, temp.c_str(), f.place.dir, backup.c_str()) != 0) {
+    unlinkat(f.place.dir, temp.c_str(), 0);
+    return false;
+  }
+  // A .bak that already was a name of the same file leaves the rename nothing to do.
+  struct stat st {};
+  if (linked && fstatat(f.place.dir, temp.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(st, old)) {
+    unlinkat(f.place.dir, temp.c_str(), 0);
+  }
+  f.keptName = f.target + ".bak";
+  return true;
+}
+
+// Whether the old file must be kept aside before size bytes replace it: when asked, or when
+// it holds more than that.
+bool MustKeep(const TypedFile& f, std::size_t size) {
+  if (f.keepAside) return true;
+  struct stat st {};
+  return fstat(f.oldFd, &st) == 0 && st.st_size > static_cast<off_t>(size);
+}
+
 void DiscardTemp(TypedFile& f) {
-  if (!f.tempName.empty()) unlink(f.tempName.c_str());
+  if (!f.tempName.empty()) unlinkat(f.place.dir, f.tempName.c_str(), 0);
   f.tempName.clear();
 }
 
@@ -253,39 +218,61 @@ void CloseOld(TypedFile& f) {
   f.oldFd = -1;
 }
 
-// Turns a Rewrite into writing the old file in place: its copy kept aside first when asked,
-// the temporary file (if any) given up. False when the copy could not be made.
-bool GoInPlace(TypedFile& f) {
-  if (f.keepAside && !KeepAside(f, false)) return false;
+// Turns a Rewrite into writing the old file in place at Close; the temporary file is given up.
+void GoInPlace(TypedFile& f) {
   if (f.fd >= 0 && f.fd != f.oldFd) close(f.fd);
   DiscardTemp(f);
   f.fd = f.oldFd;
   f.inPlace = true;
-  return true;
 }
 
-void SyncDirectoryOf(const std::string& path) {
-  int dir = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// Writes what was written into the old file itself, kept aside first where it must be;
+// the result code. A file with other names is refused: writing it would change them too.
+int WriteInPlace(TypedFile& f) {
+  struct stat st {};
+  if (fstat(f.oldFd, &st) != 0) return kDiskWriteError;
+  if (st.st_nlink > 1) return kAccessDenied;
+  if (f.keptName.empty() && MustKeep(f, f.written.size()) && !KeepAside(f, false)) return kDiskWriteError;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(f.written.data());
+  if (lseek(f.oldFd, 0, SEEK_SET) != 0 || !WriteAll(f.oldFd, bytes, f.written.size()) ||
+      ftruncate(f.oldFd, static_cast<off_t>(f.written.size())) != 0 || fsync(f.oldFd) != 0) {
+    return kDiskWriteError;
+  }
+  return 0;
+}
+
+void SyncFolder(const FilePlace& place) {
+  const int dir = OpenPlaceFolder(place);
   if (dir >= 0) {
-    fsync(dir);  // the rename itself on disk; a directory that cannot be synced is no error
+    fsync(dir);  // the rename itself on disk; a folder that cannot be synced is no error
     close(dir);
   }
 }
 
-// Puts the complete temporary file in the target's place; the result code.
+// Puts the complete temporary file in the target's place; the result code. Where the folder
+// refuses the rename (a sticky folder, the old file another user's), the old file is written
+// in place instead.
 int Commit(TypedFile& f) {
-  if (f.keepAside && f.oldFd >= 0 && !KeepAside(f, true)) return kDiskWriteError;
-  if (rename(f.tempName.c_str(), f.target.c_str()) != 0) {
-    const int code = errno == EACCES || errno == EPERM ? kAccessDenied : kDiskWriteError;
-    if (!f.keptName.empty()) {  // the old file is still in its place: no second name needed
-      unlink(f.keptName.c_str());
+  if (f.oldFd >= 0 && MustKeep(f, f.written.size()) && !KeepAside(f, true)) return kDiskWriteError;
+  if (renameat(f.place.dir, f.tempName.c_str(), f.place.dir, f.place.name.c_str()) == 0) {
+    f.tempName.clear();
+    SyncFolder(f.place);
+    return 0;
+  }
+  const int err = errno;
+  DiscardTemp(f);
+  if ((err == EACCES || err == EPERM) && f.oldFd >= 0) {
+    if (!f.keptName.empty()) {  // a second name of the file that is about to change: a copy instead
+      unlinkat(f.place.dir, (f.place.name + ".bak").c_str(), 0);
       f.keptName.clear();
     }
-    return code;
+    return WriteInPlace(f);
   }
-  f.tempName.clear();
-  SyncDirectoryOf(f.target);
-  return 0;
+  if (!f.keptName.empty()) {  // the old file is still in its place: no second name needed
+    unlinkat(f.place.dir, (f.place.name + ".bak").c_str(), 0);
+    f.keptName.clear();
+  }
+  return err == EACCES || err == EPERM ? kAccessDenied : kDiskWriteError;
 }
 
 // Releases the descriptor; a new file is kept only if commit is true and all went well.
@@ -295,20 +282,20 @@ int Release(TypedFile& f, bool commit) {
   if (f.writing) {
     const bool good = commit && !f.failed;
     if (f.inPlace) {
-      if (good) {
-        const off_t end = lseek(f.fd, 0, SEEK_CUR);
-        if (end < 0 || ftruncate(f.fd, end) != 0 || fsync(f.fd) != 0) code = kDiskWriteError;
-      }
+      if (good) code = WriteInPlace(f);
       if (close(f.fd) != 0 && code == 0) code = kDiskWriteError;
       f.oldFd = -1;
     } else {
       if (good && fsync(f.fd) != 0) code = kDiskWriteError;
       if (close(f.fd) != 0 && code == 0) code = kDiskWriteError;
+      f.fd = -1;
       if (good && code == 0) code = Commit(f);
       DiscardTemp(f);
       CloseOld(f);
     }
     if (f.failed && code == 0) code = kDiskWriteError;
+    ClosePlace(f.place);
+    f.written.clear();
   } else {
     if (close(f.fd) != 0) code = kDiskWriteError;
   }
@@ -324,22 +311,36 @@ void CloseIfOpen(TypedFile& f) {
   if (f.fd >= 0) SetResult(Release(f, true));
 }
 
-// Makes the hidden temporary file beside the target; -1 with errno set when it cannot.
-int MakeTemp(TypedFile& f) {
-  const std::string dir = DirectoryOf(f.target);
-  const std::string prefix = f.target.find('/') == std::string::npos ? std::string() : dir + "/";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string temp = prefix + "." + BaseOf(f.target) + "." + std::to_string(getpid()) + "-" +
-                       std::to_string(++Files.tempCounter) + ".tmp";
-    int fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      f.tempName = temp;
-      return fd;
-    }
-    if (errno != EEXIST) return -1;
+// The place of f's name, locked when f asks for it; false with the result set when not found.
+bool Place(TypedFile& f, FilePlace& place) {
+  if (f.name.empty()) {
+    SetResult(kPathNotFound);
+    return false;
   }
-  errno = EEXIST;
-  return -1;
+  if (const int err = FindPlace(f.name, place); err != 0) {
+    SetResult(PlaceError(err));
+    return false;
+  }
+  if (f.lock && !TakeLock(f, place)) {
+    ClosePlace(place);
+    SetResult(kLockViolation);
+    return false;
+  }
+  return true;
+}
+
+// The first record of the file at place as it is now; empty when no whole record can be read
+// there (missing, short, not a regular file, not readable for this user).
+std::string FirstRecord(const FilePlace& place, std::size_t recordSize) {
+  struct stat st {};
+  if (fstatat(place.dir, place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return {};
+  const int fd = openat(place.dir, place.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string record(recordSize, '\0');
+  const bool read = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                    ReadAll(fd, reinterpret_cast<std::uint8_t*>(record.data()), recordSize);
+  close(fd);
+  return read ? record : std::string();
 }
 
 }  // namespace
@@ -354,30 +355,29 @@ void ResetOnDisk(TypedFile& f, std::size_t recordSize) {
   CloseIfOpen(f);
   if (Files.result != 0) return;
   f.recordSize = recordSize;
+  FilePlace place;
+  if (!Place(f, place)) return;
   struct stat st {};
-  if (stat(f.name.c_str(), &st) != 0) {
-    SetResult(errno == ENOENT ? MissingFileError(f.name) : OpenError(errno));
-    return;
-  }
   // Only a regular file is read: a pipe, a device or a folder is refused before it is opened.
-  if (!S_ISREG(st.st_mode) || WriteBitsClear(st.st_mode)) {
-    SetResult(kAccessDenied);
-    return;
-  }
-  int fd = open(f.name.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
+  if (fstatat(place.dir, place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     SetResult(OpenError(errno));
-    return;
-  }
-  // What was opened is checked again: the name may have been replaced meanwhile.
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
+  } else if (!S_ISREG(st.st_mode) || WriteBitsClear(st.st_mode)) {
     SetResult(kAccessDenied);
-    return;
+  } else {
+    BetweenCheckAndOpen();
+    const int fd = openat(place.dir, place.name.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+      SetResult(OpenError(errno));
+    } else if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // what was opened, checked again
+      close(fd);
+      SetResult(kAccessDenied);
+    } else {
+      f.fd = fd;
+      f.writing = false;
+      f.failed = false;
+    }
   }
-  f.fd = fd;
-  f.writing = false;
-  f.failed = false;
+  ClosePlace(place);
 }
 
 void RewriteOnDisk(TypedFile& f, std::size_t recordSize) {
@@ -386,55 +386,68 @@ void RewriteOnDisk(TypedFile& f, std::size_t recordSize) {
   if (Files.result != 0) return;
   f.recordSize = recordSize;
   f.keptName.clear();
-  if (f.name.empty()) {
-    SetResult(kPathNotFound);
-    return;
-  }
-  if (!FollowLinks(f.name, f.target)) {
-    SetResult(OpenError(errno));
+  FilePlace place;
+  if (!Place(f, place)) return;
+  if (f.checkUnchanged && FirstRecord(place, recordSize) != f.expected) {
+    ClosePlace(place);
+    SetResult(kFileChanged);
     return;
   }
   struct stat old {};
-  if (lstat(f.target.c_str(), &old) == 0) {
+  bool exists = false;
+  if (fstatat(place.dir, place.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+    exists = true;
     if (!S_ISREG(old.st_mode) || WriteBitsClear(old.st_mode)) {
+      ClosePlace(place);
       SetResult(kAccessDenied);
       return;
     }
+    BetweenCheckAndOpen();
     // The system's own answer whether this process may write the file: an open for writing.
-    f.oldFd = open(f.target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    f.oldFd = openat(place.dir, place.name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (f.oldFd < 0) {
+      ClosePlace(place);
       SetResult(OpenError(errno));
       return;
     }
     if (fstat(f.oldFd, &old) != 0 || !S_ISREG(old.st_mode)) {
       CloseOld(f);
+      ClosePlace(place);
       SetResult(kAccessDenied);
       return;
     }
-  } else if (errno == ENOENT) {
-    if (MissingFileError(f.target) == kPathNotFound) {
-      SetResult(kPathNotFound);
-      return;
-    }
-  } else {
+  } else if (errno != ENOENT) {
+    ClosePlace(place);
     SetResult(OpenError(errno));
     return;
   }
-  RemoveStaleTemps(f.target);
+  RemoveStaleTemps(place);
+  f.place = place;
+  f.target = place.path;
   f.writing = true;
   f.failed = false;
   f.inPlace = false;
-  int fd = MakeTemp(f);
+  f.written.clear();
+  const int fd = CreateTempBeside(f.place, f.tempName);
   if (fd < 0) {
     const int err = errno;
     f.fd = -1;
-    if (f.oldFd >= 0 && NoRoomOrRightToCreate(err) && GoInPlace(f)) return;
+    if (f.oldFd >= 0 && NoRoomOrRightToCreate(err)) {
+      GoInPlace(f);
+      return;
+    }
     CloseOld(f);
+    ClosePlace(f.place);
     f.writing = false;
     SetResult(err == ENOENT || err == ENOTDIR ? kPathNotFound : OpenError(err));
     return;
   }
-  if (f.oldFd >= 0) TakeOwnerAndMode(fd, old);
+  // The new file is the old one's, or a new file's, before anything is in it.
+  if (exists) {
+    TakeOwnerAndMode(fd, old);
+  } else if (fchmod(fd, NewFileMode()) != 0) {
+    // A file the process just made is always its own to set; nothing to report.
+  }
   f.fd = fd;
 }
 
@@ -454,13 +467,15 @@ void WriteRecordOnDisk(TypedFile& f, const void* record) {
     return;
   }
   const auto* bytes = static_cast<const std::uint8_t*>(record);
-  const off_t before = f.writing ? lseek(f.fd, 0, SEEK_CUR) : -1;
+  if (f.writing) {
+    f.written.append(reinterpret_cast<const char*>(bytes), f.recordSize);
+    if (f.inPlace) return;  // it goes into the old file at Close
+  }
   if (WriteAll(f.fd, bytes, f.recordSize)) return;
-  // No room for a second copy: the old file takes the data in place, if nothing went to the
-  // temporary file before this record.
+  // No room for a second copy: the old file takes the data in place.
   const int err = errno;
-  if (f.writing && !f.inPlace && f.oldFd >= 0 && before == 0 && (err == ENOSPC || err == EDQUOT) && GoInPlace(f) &&
-      WriteAll(f.fd, bytes, f.recordSize)) {
+  if (f.writing && !f.inPlace && f.oldFd >= 0 && (err == ENOSPC || err == EDQUOT)) {
+    GoInPlace(f);
     return;
   }
   f.failed = true;
@@ -478,6 +493,11 @@ void CloseOnDisk(TypedFile& f) {
   SetResult(Release(f, commit));
 }
 
+void Unlock(TypedFile& f) {
+  if (f.lockFd >= 0) close(f.lockFd);  // closing the folder gives up its lock
+  f.lockFd = -1;
+}
+
 int IOResult() {
   int code = Files.result;
   Files.result = 0;
@@ -485,6 +505,10 @@ int IOResult() {
 }
 
 void SimulateDiskFullAfter(long bytes) { Files.diskFullAfter = bytes < 0 ? -1 : bytes; }
+
+void SetLockWait(long milliseconds) { Files.lockWaitMs = milliseconds; }
+
+void SetBetweenCheckAndOpen(void (*hook)()) { Files.betweenCheckAndOpen = hook; }
 
 void ResetTypedFiles() { Files = FileServiceState{}; }
 

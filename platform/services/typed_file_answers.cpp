@@ -51,7 +51,13 @@ void Rewrite(TypedFile& f, std::size_t recordSize) {
   });
   if (ReplayingAnswers()) {
     f.recordSize = recordSize;
-    ReplayWrite(f, static_cast<int>(a.n[0]), [&] { RewriteOnDisk(f, recordSize); });
+    ReplayWrite(f, static_cast<int>(a.n[0]), [&] {
+      // The recorded run compared its file; the one of that name here is another.
+      const bool check = f.checkUnchanged;
+      f.checkUnchanged = false;
+      RewriteOnDisk(f, recordSize);
+      f.checkUnchanged = check;
+    });
     SetPendingFileResult(static_cast<int>(a.n[0]));
   }
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/services/file_place.h"
+
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return false;
@@ -22,21 +24,6 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
   bytes = std::move(content);
   return true;
 }
-
-namespace {
-
-// A new file beside path that nobody else made: O_EXCL neither opens an existing
-// file nor follows a link planted under the name. The name is in temp.
-int CreateTemp(const std::string& path, std::string& temp) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = path + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-}  // namespace
 
 bool WriteFully(int fd, const void* data, std::size_t size) {
   const auto* bytes = static_cast<const char*>(data);
@@ -54,13 +41,21 @@ bool WriteFully(int fd, const void* data, std::size_t size) {
 }
 
 bool WriteWholeFile(const std::string& path, std::string_view bytes) {
+  FilePlace place;
+  if (FindPlace(path, place) != 0) return false;
   std::string temp;
-  const int fd = CreateTemp(path, temp);
-  if (fd < 0) return false;
-  const bool written = WriteFully(fd, bytes.data(), bytes.size());
-  if (close(fd) != 0 || !written || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
+  const int fd = CreateTempBeside(place, temp);
+  if (fd < 0) {
+    ClosePlace(place);
     return false;
   }
-  return true;
+  // Made for this user alone; the mode any new file gets before anything is in it.
+  bool written = fchmod(fd, NewFileMode()) == 0 && WriteFully(fd, bytes.data(), bytes.size());
+  if (close(fd) != 0) written = false;
+  if (!written || renameat(place.dir, temp.c_str(), place.dir, place.name.c_str()) != 0) {
+    unlinkat(place.dir, temp.c_str(), 0);
+    written = false;
+  }
+  ClosePlace(place);
+  return written;
 }

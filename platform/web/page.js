@@ -9,7 +9,8 @@
 //   prallino.stdout(), prallino.stderr()   what the program wrote there
 //   prallino.readFile(path)   one file (play writes trace=1 and sound-log=1 to /tmp)
 //   prallino.results()        the stored PRALLINO.RES (play only)
-// record=NAME writes the run's journal, replay=NAME (fetched like a script) plays one back.
+// record=NAME writes the run's journal, replay=NAME (fetched like a script) plays one back;
+// file=NAME (fetched too) puts a file into a scripted run's or a replay's folder.
 'use strict';
 
 (function () {
@@ -30,7 +31,7 @@
   const scratch = scripted || params.has('replay');
 
   // ---- The options from the query
-  // script=NAME and replay=NAME (fetched beside the page), trace=1, sound-log=1, record=NAME,
+  // script=NAME, replay=NAME and file=NAME (fetched beside the page), trace=1, sound-log=1, record=NAME,
   // headless, no-mouse and the options with a value; anything else goes to the program as it
   // stands, which refuses it. The files the page names itself are plain names in one folder.
   const kValueOptions = ['clock', 'adapter', 'heap-limit', 'ticks-per-second'];
@@ -44,6 +45,9 @@
     if (key === 'script' || key === 'replay') {
       fetched.push({ name: fileName(value), url: pageFileUrl(value) });
       args.push('--' + key, fileName(value));
+    } else if (key === 'file' && scratch) {
+      // A file the run finds in its folder, such as a stored PRALLINO.RES: fetched as the script is.
+      fetched.push({ name: fileName(value), url: pageFileUrl(value) });
     } else if (key === 'record') {
       args.push('--record', logDir + fileName(value));
     } else if (key === 'trace') {

@@ -35,7 +35,7 @@ void ExpectBallMotion(double x, double y, double vx, double vy, int stepPeriod) 
   EXPECT_EQ(Ball.stepPeriod, stepPeriod);
 }
 
-// EGA, field 29/10: walls at x 232 and 639, top at y 58, floor at 349.
+// EGA, field 29/10: walls at x 232 and 631, top at y 58, floor at 349.
 constexpr int kLeftWall = 232, kRightWall = 631, kTopWall = 58, kFloor = 349;
 
 TEST_F(BallTest, RegularStepEveryMaxOnePeriodTicks) {

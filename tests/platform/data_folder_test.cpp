@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/option_table.h"
 #include "support/files.h"
 
 namespace {
@@ -117,6 +118,19 @@ TEST(DataFolder, RelativeOptionPathsKeepNamingWhatTheyNamedAtTheStart) {
   AnchorOptionPaths(defaults);
   EXPECT_EQ(defaults.shots, ".") << "shots go to the data folder by default";
   EXPECT_TRUE(defaults.trace.empty());
+}
+
+// Every option of the table that names a file or folder is anchored, whatever its kind.
+TEST(DataFolder, EveryFileAndFolderOptionOfTheTableIsAnchored) {
+  const TempFolder start(true);
+  for (const OptionSpec& option : OptionTable()) {
+    if (option.kind != OptionKind::File && option.kind != OptionKind::Folder) continue;
+    ASSERT_NE(option.path, nullptr) << option.name;
+    PlatformOptions options;
+    options.*option.path = "rel/name";
+    AnchorOptionPaths(options);
+    EXPECT_EQ(options.*option.path, start.File("rel/name")) << option.name;
+  }
 }
 
 TEST(DataFolder, IsShownWithHomeAsTilde) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/option_table.h"
 #include "platform/options.h"
 #include "platform/services/exit_codes.h"
 
@@ -153,6 +154,93 @@ TEST(Options, HelpNamesEveryExitCode) {
     const std::string number = std::to_string(code);
     EXPECT_TRUE(help.find("\n  " + number + " ") != std::string::npos || help.find("; " + number + " ") != std::string::npos)
         << code;
+  }
+}
+
+// Each row of the option table is read by the parser as its kind says, and a value it cannot
+// take gives a message that names it.
+TEST(OptionTable, EveryRowParsesAsItsKindSays) {
+  for (const OptionSpec& option : OptionTable()) {
+    const std::string name(option.name);
+    const std::vector<std::string> replay = option.needsReplay ? std::vector<std::string>{"--replay", "j"}
+                                                               : std::vector<std::string>{};
+    std::vector<std::string> args = replay;
+    std::string error;
+    switch (option.kind) {
+      case OptionKind::Switch: {
+        ASSERT_NE(option.flag, nullptr) << name;
+        EXPECT_TRUE(option.argument.empty()) << name;
+        args.push_back(name);
+        const auto options = Parse(args, error);
+        ASSERT_TRUE(options) << name << ": " << error;
+        EXPECT_TRUE((*options).*option.flag) << name;
+        EXPECT_FALSE(PlatformOptions{}.*option.flag) << name << " is off by default";
+        break;
+      }
+      case OptionKind::File:
+      case OptionKind::Folder: {
+        ASSERT_NE(option.path, nullptr) << name;
+        args.insert(args.end(), {name, "some/name"});
+        const auto options = Parse(args, error);
+        ASSERT_TRUE(options) << name << ": " << error;
+        EXPECT_EQ((*options).*option.path, "some/name") << name;
+        break;
+      }
+      case OptionKind::Value:
+        ASSERT_NE(option.read, nullptr) << name;
+        break;
+    }
+    if (option.kind != OptionKind::Switch) {
+      EXPECT_FALSE(option.argument.empty()) << name;
+      args = replay;
+      args.push_back(name + "=");
+      EXPECT_FALSE(Parse(args, error)) << name << " with an empty value";
+      EXPECT_EQ(error.rfind("option " + name, 0), 0u) << error;
+    }
+  }
+}
+
+// The help shows every row: its name and value at the start of a line, and each of its help lines.
+TEST(OptionTable, TheHelpShowsEveryRowWithEachOfItsLines) {
+  const std::string help = OptionsHelpText();
+  EXPECT_EQ(help.find(kLargestInputFileMark), std::string::npos);
+  for (const OptionSpec& option : OptionTable()) {
+    std::string head = "\n  " + std::string(option.name);
+    if (!option.argument.empty()) head += " " + std::string(option.argument);
+    EXPECT_TRUE(help.find(head + " ") != std::string::npos || help.find(head + "\n ") != std::string::npos) << head;
+    std::string_view lines = option.help;
+    while (!lines.empty()) {
+      const std::string_view line = lines.substr(0, lines.find('\n'));
+      const std::string_view words = line.substr(0, line.find(kLargestInputFileMark));
+      EXPECT_NE(help.find(words), std::string::npos) << option.name << ": " << words;
+      lines.remove_prefix(std::min(lines.size(), line.size() + 1));
+    }
+  }
+}
+
+// What the journal's header holds goes in and comes back, each option the right way round, and
+// a replay refuses it beside the journal.
+TEST(OptionTable, TheJournalsHeaderHoldsTheGameOptionsBothWays) {
+  PlatformOptions defaults;
+  EXPECT_EQ(JournalSettingsOf(defaults, "9.9"), JournalSettings{"9.9"}) << "the defaults match";
+
+  PlatformOptions changed;
+  changed.adapter = Adapter::CGA;
+  changed.noMouse = true;
+  changed.heapLimit = 70000;
+  changed.ticksPerSecond = 77;
+  const JournalSettings settings = JournalSettingsOf(changed, "9.9");
+  EXPECT_EQ(settings, (JournalSettings{"9.9", Adapter::CGA, false, 70000, 77}));
+  PlatformOptions replayed;
+  TakeJournalSettings(settings, replayed);
+  EXPECT_EQ(replayed.adapter, Adapter::CGA);
+  EXPECT_TRUE(replayed.noMouse);
+  EXPECT_EQ(replayed.heapLimit, 70000);
+  EXPECT_EQ(replayed.ticksPerSecond, 77);
+
+  for (const OptionSpec& option : OptionTable()) {
+    EXPECT_EQ(option.toJournal == nullptr, option.fromJournal == nullptr) << option.name;
+    EXPECT_TRUE(option.toJournal == nullptr || option.heldByJournal != 0) << option.name << ": a replay must refuse it";
   }
 }
 

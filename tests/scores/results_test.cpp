@@ -3,14 +3,55 @@
 // saving, and the save errors that must leave the stored results alone.
 #include "scores_fixture.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <utility>
+
+#include "platform/services/answers.h"
 
 namespace scores {
 namespace {
 
 using ResultFileTest = ScoresTest;
+
+// The bytes of a table whose list holds these names and scores, in this order, dated as
+// another day's games; the rest empty.
+Bytes ListBytes(const std::vector<std::pair<std::string, std::int32_t>>& entries, int from = 11) {
+  const ResultTableType saved = ResultTable;
+  ResultTable = ResultTableType{};
+  int e = from;
+  for (const auto& [name, score] : entries) {
+    ResultTable[e].name.Assign(name);
+    ResultTable[e].date.Assign(" 1. 1.1990");
+    ResultTable[e].score.Set(score);
+    ++e;
+  }
+  const Bytes bytes = TableBytes();
+  ResultTable = saved;
+  return bytes;
+}
+
+// A game of the first player with this score ends, and its result is entered.
+void EnterGame(const std::string& name, std::int32_t score) {
+  Game.PlayerName1 = name;
+  Game.Score = score;
+  Game.SecondScore = 0;
+  EnterResult();
+}
+
+// The list as the player sees it: name and score of each filled rank, "new" on the highlight.
+std::vector<std::string> ListOf() {
+  std::vector<std::string> list;
+  for (int e = 11; e <= 20; ++e) {
+    if (ResultTable[e].name.length == 0) continue;
+    list.push_back(ResultTable[e].name.Text() + " " + std::to_string(ResultTable[e].score.Get()) +
+                   (ResultTable[e].isNew == 1 ? " new" : ""));
+  }
+  return list;
+}
 
 TEST_F(ResultFileTest, SavedFileHasTheEntryLayout) {
   ResetResults();
@@ -206,15 +247,15 @@ TEST_F(ResultFileTest, SaveErrorsLeaveTheOldFileAndTheTable) {
       {"disk full at once", [] { SimulateDiskFullAfter(0); }, true},
       {"folder where nothing can be created", [] { ASSERT_EQ(chdir("/proc"), 0); }, false},
   };
-  const Bytes old = RandomBytes(10340, 3);
+  const Bytes old = ListBytes({{"ALT", 500}, {"ALT", 50}});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(chdir(dir_.c_str()), 0);
     chmod("PRALLINO.RES", 0644);
     WriteBytes("PRALLINO.RES", old);
-    ResetResults();
-    ResultTable[11].name.Assign("NEU");
-    ResultTable[11].score.Set(99);
+    Scores = {};
+    LoadResults();
+    EnterGame("NEU", 99);
     const Bytes table = TableBytes();
     ScoreWindow(true);
     c.prepare();
@@ -268,29 +309,36 @@ TEST_F(ResultFileTest, ResetEmptiesEveryEntry) {
   }
 }
 
-// A file that was there but could not be read is kept beside before the first save
-// replaces it; a missing file is simply made, and a good one simply replaced.
+// A file that was there but could not be read, or is longer than the table, is kept beside
+// before the first save replaces it, as one .bak in place of an older one; a missing file is
+// simply made, and a good one simply replaced.
 TEST_F(ResultFileTest, AnUnreadFileIsKeptAsideBeforeTheFirstSave) {
   struct Case {
     const char* name;
     std::function<void()> prepare;
     std::vector<std::string> folder;  // after two saves
+    Bytes kept;                       // what PRALLINO.RES.bak holds then
     bool noDescriptorLeft = false;    // the load meets a transient "too many open files"
   };
   const Bytes shortFile = RandomBytes(100, 8);
-  const Bytes goodFile = RandomBytes(10340, 9);
+  const Bytes goodFile = ListBytes({{"GUT", 1000}});
+  Bytes longFile = goodFile;
+  longFile.resize(12000, 'x');
   const Case cases[] = {
-      {"missing", [] {}, {"PRALLINO.RES"}},
-      {"readable", [&] { WriteBytes("PRALLINO.RES", goodFile); }, {"PRALLINO.RES"}},
+      {"missing", [] {}, {"PRALLINO.RES"}, {}},
+      {"readable", [&] { WriteBytes("PRALLINO.RES", goodFile); }, {"PRALLINO.RES"}, {}},
+      // the save reads it again, and finds a table to enter the result into: nothing to keep
       {"readable, but no descriptor left to open it", [&] { WriteBytes("PRALLINO.RES", goodFile); },
-       {"PRALLINO.RES", "PRALLINO.RES.bak"}, true},
-      {"short", [&] { WriteBytes("PRALLINO.RES", shortFile); }, {"PRALLINO.RES", "PRALLINO.RES.bak"}},
+       {"PRALLINO.RES"}, {}, true},
+      {"short", [&] { WriteBytes("PRALLINO.RES", shortFile); }, {"PRALLINO.RES", "PRALLINO.RES.bak"}, shortFile},
       {"short, with a .bak of before",
        [&] {
          WriteBytes("PRALLINO.RES", shortFile);
          WriteBytes("PRALLINO.RES.bak", {'o', 'l', 'd'});
        },
-       {"PRALLINO.RES", "PRALLINO.RES.bak", "PRALLINO.RES.bak.1"}},
+       {"PRALLINO.RES", "PRALLINO.RES.bak"}, shortFile},
+      {"longer than the table", [&] { WriteBytes("PRALLINO.RES", longFile); },
+       {"PRALLINO.RES", "PRALLINO.RES.bak"}, longFile},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -314,8 +362,7 @@ TEST_F(ResultFileTest, AnUnreadFileIsKeptAsideBeforeTheFirstSave) {
       LoadResults();
     }
     while (KeyPressed()) ReadKey();
-    ResultTable[11].name.Assign("NEU");
-    ResultTable[11].score.Set(99);
+    EnterGame("NEU", 99);
     for (int save = 0; save < 2; ++save) {
       PushKey(' ');  // stays unread unless an error screen takes it
       SaveResults();
@@ -323,15 +370,165 @@ TEST_F(ResultFileTest, AnUnreadFileIsKeptAsideBeforeTheFirstSave) {
       ReadKey();
     }
     EXPECT_EQ(ReadBytes("PRALLINO.RES"), TableBytes());
+    const std::vector<std::string> list = ListOf();
+    EXPECT_NE(std::find(list.begin(), list.end(), "NEU 99 new"), list.end());
     auto names = FolderNames();
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, c.folder);
-    const std::string kept = c.folder.back();
-    if (kept != "PRALLINO.RES") {
-      EXPECT_TRUE(ReadBytes(kept) == (c.noDescriptorLeft ? goodFile : shortFile)) << kept;
+    if (!c.kept.empty()) {
+      EXPECT_TRUE(ReadBytes("PRALLINO.RES.bak") == c.kept);
     }
     ScoreWindow(false);
   }
+}
+
+// Games that share the file: a save reads it again, and where another run saved meanwhile,
+// this run's results go into the table as that run left it. The list then shows it so.
+TEST_F(ResultFileTest, ASaveTakesInWhatAnotherRunSavedMeanwhile) {
+  WriteBytes("PRALLINO.RES", ListBytes({{"ANNA", 500}}));
+  LoadResults();
+  WriteBytes("PRALLINO.RES", ListBytes({{"ANNA", 500}, {"BERT", 300}}, 12));  // another run's save
+  EnterGame("CARL", 400);
+  ScoreWindow(true);
+  PushKey(' ');
+  SaveResults();
+  EXPECT_TRUE(KeyPressed()) << "save error";
+  ReadKey();
+  EXPECT_EQ(ReadBytes("PRALLINO.RES"), TableBytes());
+  EXPECT_EQ(ListOf(), (std::vector<std::string>{"ANNA 500", "CARL 400 new", "BERT 300"}));
+  ScoreWindow(false);
+
+  // A save that failed keeps its results for the next one: after another run's save they
+  // are entered again, once, with the newest one marked.
+  SimulateDiskFullAfter(0);
+  EnterGame("DORA", 350);
+  EXPECT_FALSE(WriteResultFile());
+  SimulateDiskFullAfter(-1);
+  WriteBytes("PRALLINO.RES", ListBytes({{"ANNA", 500}, {"CARL", 400}, {"EMIL", 380}, {"BERT", 300}}));
+  EnterGame("FRED", 100);
+  EXPECT_TRUE(WriteResultFile());
+  EXPECT_EQ(ListOf(),
+            (std::vector<std::string>{"ANNA 500", "CARL 400", "EMIL 380", "DORA 350", "BERT 300", "FRED 100 new"}));
+  EXPECT_EQ(ReadBytes("PRALLINO.RES"), TableBytes());
+  // Nothing changed since: the table is written as it stands.
+  EXPECT_TRUE(WriteResultFile());
+  EXPECT_EQ(ReadBytes("PRALLINO.RES"), TableBytes());
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"PRALLINO.RES"});
+}
+
+// Only for the last place does the later save win: with a full list, of two results with the
+// same score for place 10 the later one takes it; every other result stays.
+TEST_F(ResultFileTest, TheLaterSaveWinsOnlyTheSamePlace) {
+  std::vector<std::pair<std::string, std::int32_t>> full;
+  for (int rank = 1; rank <= 10; ++rank) full.push_back({"P" + std::to_string(rank), 1100 - 100 * rank});
+  WriteBytes("PRALLINO.RES", ListBytes(full));
+  LoadResults();
+  full.back() = {"OTHER", 150};
+  WriteBytes("PRALLINO.RES", ListBytes(full));
+  EnterGame("MINE", 150);
+  EXPECT_TRUE(WriteResultFile());
+  const std::vector<std::string> list = ListOf();
+  ASSERT_EQ(list.size(), 10u);
+  EXPECT_EQ(list[8], "P9 200");
+  EXPECT_EQ(list[9], "MINE 150 new");
+}
+
+// Another run that holds the lock of the folder makes the save wait, at most the lock wait,
+// then it is the save error; the table keeps the result for the next save.
+TEST_F(ResultFileTest, ALockHeldTooLongIsTheSaveError) {
+  WriteBytes("PRALLINO.RES", ListBytes({{"ANNA", 500}}));
+  LoadResults();
+  const int held = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  SetLockWait(100);
+  EnterGame("CARL", 400);
+  const Bytes table = TableBytes();
+  ScoreWindow(true);
+  EXPECT_TRUE(WaitsForInput([] { SaveResults(); }));
+  PushKey(' ');
+  SaveResults();
+  EXPECT_FALSE(KeyPressed());
+  EXPECT_EQ(ReadBytes("PRALLINO.RES"), ListBytes({{"ANNA", 500}}));
+  EXPECT_EQ(TableBytes(), table);
+  close(held);
+  PushKey(' ');
+  SaveResults();
+  EXPECT_TRUE(KeyPressed()) << "save error";
+  ReadKey();
+  EXPECT_EQ(ReadBytes("PRALLINO.RES"), table);
+  ScoreWindow(false);
+}
+
+// The journal of a run: each answer is written down, or given back in order.
+class ListJournal final : public AnswerJournal {
+ public:
+  bool Replaying() const override { return replaying_; }
+  void Record(Question question, Answer& answer) override {
+    if (!replaying_) {
+      entries_.push_back({question, answer});
+      return;
+    }
+    ASSERT_LT(next_, entries_.size());
+    EXPECT_EQ(entries_[next_].first, question);
+    answer = entries_[next_++].second;
+  }
+  void QuitTaken() override {}
+  void Replay() {
+    replaying_ = true;
+    next_ = 0;
+  }
+  std::size_t Used() const { return next_; }
+  std::size_t Size() const { return entries_.size(); }
+  // The questions from the index first on.
+  std::vector<Question> QuestionsFrom(std::size_t first) const {
+    std::vector<Question> questions;
+    for (std::size_t i = first; i < entries_.size(); ++i) questions.push_back(entries_[i].first);
+    return questions;
+  }
+
+ private:
+  std::vector<std::pair<Question, Answer>> entries_;
+  std::size_t next_ = 0;
+  bool replaying_ = false;
+};
+
+// The file read again by a save passes through the journal as the first read does: a replay
+// in another folder, without the file, gives the same merged table and writes it there. A save
+// of a file that did not change asks what it always asked, so older journals still replay.
+TEST_F(ResultFileTest, TheTableReadAgainIsJournalledAndReplaysExactly) {
+  ListJournal journal;
+  SetAnswerJournal(&journal);
+  WriteBytes("PRALLINO.RES", ListBytes({{"ANNA", 500}}));
+  LoadResults();
+  EnterGame("ANNA", 100);
+  std::size_t first = journal.Size();
+  EXPECT_TRUE(WriteResultFile());
+  EXPECT_EQ(journal.QuestionsFrom(first),
+            (std::vector<Question>{Question::FileRewrite, Question::FileWrite, Question::FileClose}));
+  WriteBytes("PRALLINO.RES", ListBytes({{"ANNA", 500}, {"BERT", 300}, {"ANNA", 100}}, 12));
+  EnterGame("CARL", 400);
+  first = journal.Size();
+  EXPECT_TRUE(WriteResultFile());
+  EXPECT_EQ(journal.QuestionsFrom(first),
+            (std::vector<Question>{Question::FileRewrite, Question::FileReset, Question::FileRead,
+                                   Question::FileClose, Question::FileRewrite, Question::FileWrite,
+                                   Question::FileClose}));
+  const Bytes merged = TableBytes();
+  EXPECT_EQ(ListOf(), (std::vector<std::string>{"ANNA 500", "CARL 400 new", "BERT 300", "ANNA 100"}));
+
+  TempFolder elsewhere(true);
+  ResultTable = {};
+  Scores = {};
+  journal.Replay();
+  LoadResults();
+  EnterGame("ANNA", 100);
+  EXPECT_TRUE(WriteResultFile());
+  EnterGame("CARL", 400);
+  EXPECT_TRUE(WriteResultFile());
+  SetAnswerJournal(nullptr);
+  EXPECT_EQ(journal.Used(), journal.Size());
+  EXPECT_EQ(TableBytes(), merged);
+  EXPECT_EQ(ReadBytes("PRALLINO.RES"), merged);
 }
 
 }  // namespace

@@ -9,30 +9,23 @@
 #include <tuple>
 #include <vector>
 
-#include "help/help.h"
 #include "platform/harness/script.h"
 #include "platform/options.h"
 #include "platform/reset.h"
 #include "platform/services/halt.h"
-#include "records/flags.h"
 #include "records/records.h"
-#include "scores/results.h"
-#include "screen/choice.h"
-#include "screen/clock_display.h"
-#include "screen/geometry.h"
-#include "screen/mouse.h"
-#include "screen/windows.h"
 #include "shell/game_state.h"
 #include "shell/main_loop.h"
+#include "shell/record_list.h"
 #include "shell/trace.h"
 #include "scripted_run.h"
 #include "support/run_program.h"
 
 namespace {
 
+// A copy of every record the reset puts back.
 auto Records() {
-  return std::tuple(Stars, Ball, Paddle, Game, Shell, Geometry, SavedImage, Choice, Mouse, ClockDisplay,
-                    ResultTable, Scores, Help);
+  return std::apply([](const auto&... record) { return std::tuple(record...); }, EveryRecord());
 }
 
 // Title, mouse and sound on, a name, the first list, the fastest speed; then a
@@ -65,9 +58,7 @@ std::string PlayAndDump(const std::filesystem::path& folder) {
 TEST(GameState, AResetPutsEveryRecordBackToItsStartUpState) {
   // ctest runs every test in a process of its own: the records hold what the program starts with.
   const auto atStart = Records();
-  EXPECT_EQ(atStart, (std::tuple(decltype(Stars){}, BallState{}, PaddleState{}, GameRecords{}, ShellFlags{},
-                                 ScreenGeometry{}, decltype(SavedImage){}, ChoiceState{}, MouseState{},
-                                 ClockDisplayState{}, ResultTableType{}, ScoreState{}, HelpState{})));
+  EXPECT_EQ(atStart, decltype(Records()){});
 
   RunFolder folder;
   const std::string first = PlayAndDump(folder.path());

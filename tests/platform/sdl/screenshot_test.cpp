@@ -27,6 +27,19 @@ TEST_F(ScreenshotTest, TakesTheFirstFreeNumberAndLeavesExistingFilesAlone) {
   EXPECT_EQ(error, "");
 }
 
+// A link planted under a shot's name is a name taken: it is neither followed nor replaced.
+TEST_F(ScreenshotTest, ALinkUnderTheNameIsSkippedNotFollowed) {
+  { std::ofstream(Path("victim")) << "keep"; }
+  std::filesystem::create_symlink(Path("victim"), Path("prallino-0001.png"));
+  std::filesystem::create_symlink(Path("nothing-yet"), Path("prallino-0002.png"));
+  StartHeadlessScreen(Adapter::EGA);
+  const Screenshot shot = SaveScreenshot(dir_.string());
+  EXPECT_EQ(shot.path, Path("prallino-0003.png")) << shot.error;
+  EXPECT_EQ(folder_.Read("victim"), "keep");
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("prallino-0001.png")));
+  EXPECT_FALSE(std::filesystem::exists(Path("nothing-yet")));
+}
+
 TEST_F(ScreenshotTest, AShotThatCannotBeWrittenSaysWhy) {
   const Screenshot none = SaveScreenshot(dir_.string());
   EXPECT_EQ(none.path, "");

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -10,14 +11,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "as_user.h"
+#include "support/as_user.h"
 #include "platform/services/signals.h"
 #include "services_fixture.h"
 
@@ -32,27 +35,44 @@ std::vector<std::uint8_t> Pattern(std::uint8_t seed) {
 }
 std::string AsText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
+// What a save asks for besides the record.
+struct SaveWith {
+  bool keepAside = false;
+  bool lock = false;
+};
+
 // Saves one record as the program does; returns the first non-zero I/O result.
-int Save(const std::string& path, const std::vector<std::uint8_t>& record) {
+int Save(const std::string& path, const std::vector<std::uint8_t>& record, SaveWith with = {}) {
   TypedFile f;
   Assign(f, path);
+  f.keepAside = with.keepAside;
+  f.lock = with.lock;
   Rewrite(f, kTable);
-  if (int r = IOResult(); r != 0) return r;
-  WriteRecord(f, record.data());
-  Close(f);
-  return IOResult();
+  int result = IOResult();
+  if (result == 0) {
+    WriteRecord(f, record.data());
+    Close(f);
+    result = IOResult();
+  }
+  Unlock(f);
+  return result;
 }
 
 // Loads one record as the program does; returns the first non-zero I/O result.
-int Load(const std::string& path, std::vector<std::uint8_t>& record) {
+int Load(const std::string& path, std::vector<std::uint8_t>& record, bool lock = false) {
   record.assign(kTable, 0);
   TypedFile f;
   Assign(f, path);
+  f.lock = lock;
   Reset(f, kTable);
-  if (int r = IOResult(); r != 0) return r;
-  ReadRecord(f, record.data());
-  Close(f);
-  return IOResult();
+  int result = IOResult();
+  if (result == 0) {
+    ReadRecord(f, record.data());
+    Close(f);
+    result = IOResult();
+  }
+  Unlock(f);
+  return result;
 }
 
 class TypedFileTest : public ::testing::Test {
@@ -283,7 +303,7 @@ TEST_F(HostileFileTest, ASaveBeyondTheFileSizeLimitIsAWriteErrorAndKeepsTheOldFi
 TEST_F(HostileFileTest, WhereNothingCanBeCreatedTheOldFileIsWrittenInPlace) {
   SKIP_UNLESS_NOBODY();
   ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);  // root's folder: nobody cannot create in it
-  folder.Write("PRALLINO.RES", std::string(20000, 'o'));  // longer: cut to the table
+  folder.Write("PRALLINO.RES", std::string(100, 'o'));  // short: written over, the rest cut
   Own("PRALLINO.RES", NobodyUid(), NobodyGid(), 0644);
   const std::string path = folder.File("PRALLINO.RES");
   EXPECT_EQ(AsNobody([&] { return Save(path, Pattern(2)); }), 0);
@@ -297,6 +317,17 @@ TEST_F(HostileFileTest, WhereNothingCanBeCreatedTheOldFileIsWrittenInPlace) {
             101);
   // Without a file to write in place, the folder's refusal stands.
   EXPECT_EQ(AsNobody([&] { return Save(folder.File("NEW.RES"), Pattern(3)); }), 5);
+
+  // A longer file would lose its end, and there is no place to keep it aside: it stays.
+  folder.Write("PRALLINO.RES", std::string(20000, 'o'));
+  EXPECT_EQ(AsNobody([&] { return Save(path, Pattern(4)); }), 101);
+  EXPECT_EQ(folder.Read("PRALLINO.RES"), std::string(20000, 'o'));
+  // A file with a second name would change under that name too: it is refused.
+  folder.Write("PRALLINO.RES", AsText(Pattern(1)));
+  ASSERT_EQ(link(path.c_str(), folder.File("other-name").c_str()), 0);
+  EXPECT_EQ(AsNobody([&] { return Save(path, Pattern(4)); }), 5);
+  EXPECT_TRUE(folder.Read("other-name") == AsText(Pattern(1))) << "other-name";
+  EXPECT_EQ(SortedNames(), (std::vector<std::string>{"PRALLINO.RES", "other-name"}));
 }
 
 // A small file system of its own, mounted for the test and unmounted whatever happens.
@@ -358,25 +389,318 @@ TEST_F(HostileFileTest, ASymlinkStaysASymlinkAndItsTargetGetsTheResults) {
             (std::vector<std::string>{"CHAIN.RES", "DANGLING.RES", "LOOP1.RES", "LOOP2.RES", "PRALLINO.RES", "data"}));
 }
 
-TEST_F(HostileFileTest, TemporaryFilesOfProcessesThatAreGoneAreRemovedAtTheNextSave) {
-  const int gone = [] {
-    const pid_t pid = fork();
-    if (pid == 0) _exit(0);
-    waitpid(pid, nullptr, 0);
-    return static_cast<int>(pid);
-  }();
-  const std::string dead = ".PRALLINO.RES." + std::to_string(gone) + "-7.tmp";
-  const std::string alive = ".PRALLINO.RES." + std::to_string(getppid()) + "-1.tmp";
-  const std::string notOurs = ".PRALLINO.RES." + std::to_string(gone) + ".tmp";
-  const std::string otherFile = ".OTHER.RES." + std::to_string(gone) + "-1.tmp";
-  for (const std::string& name : {dead, alive, notOurs, otherFile}) folder.Write(name, "half");
-  ASSERT_EQ(Save(folder.File("PRALLINO.RES"), Pattern(1)), 0);
-  auto expected = std::vector<std::string>{"PRALLINO.RES", alive, notOurs, otherFile};
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(SortedNames(), expected);
+// What a link leads to, or "" for no link.
+std::string LinkText(const std::string& path) {
+  std::error_code ec;
+  const auto text = std::filesystem::read_symlink(path, ec);
+  return ec ? std::string() : text.string();
 }
 
-TEST_F(HostileFileTest, KeepAsideKeepsTheOldFileUnderTheFirstFreeNumber) {
+// Links another user planted are never followed, whatever the kernel's own rule for sticky
+// folders says: the load and the save fail, and the link and its target stay as they were.
+// Root follows root's links only, and an ordinary user their own.
+TEST_F(HostileFileTest, ALinkOfAnotherUserIsNeitherFollowedNorReplaced) {
+  SKIP_UNLESS_NOBODY();
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+    bool folderNobodys;
+    bool ownLinkFirst;  // this user's own link leads to the other user's
+    bool dangling;      // the link points at a file that is not there yet
+    bool nobodyRuns;    // nobody runs the game, and the link is root's
+  };
+  const Case cases[] = {
+      {"in a sticky folder everyone may write", 01777, false, false, false, false},
+      {"in a folder of the other user", 0755, true, false, false, false},
+      {"behind this user's own link", 01777, false, true, false, false},
+      {"pointing at a file not there yet", 01777, false, false, true, false},
+      {"root's link, the game run by nobody", 01777, false, false, false, true},
+  };
+  ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+  TempFolder outside;
+  ASSERT_EQ(chmod(outside.path().c_str(), 0777), 0);
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = "shared" + std::to_string(++n);
+    ASSERT_EQ(mkdir(folder.File(dir).c_str(), 0755), 0);
+    ASSERT_EQ(chmod(folder.File(dir).c_str(), c.folderMode), 0);
+    if (c.folderNobodys) Own(dir, NobodyUid(), NobodyGid(), 0);
+    const std::string victim = outside.File("victim" + std::to_string(n));
+    outside.Write("victim" + std::to_string(n), "keep");
+    if (c.nobodyRuns) {
+      ASSERT_EQ(chown(victim.c_str(), NobodyUid(), NobodyGid()), 0);
+      ASSERT_EQ(chmod(victim.c_str(), 0666), 0);
+    }
+    const std::string pointsAt = c.dangling ? outside.File("made" + std::to_string(n)) : victim;
+    const std::string path = folder.File(dir + "/PRALLINO.RES");
+    const std::string theirs = c.ownLinkFirst ? folder.File(dir + "/theirs") : path;
+    const auto plant = [&] { return symlink(pointsAt.c_str(), theirs.c_str()) == 0 ? 0 : 1; };
+    ASSERT_EQ(c.nobodyRuns ? plant() : AsNobody(plant), 0);
+    if (c.ownLinkFirst) {
+      ASSERT_EQ(symlink("theirs", path.c_str()), 0);
+    }
+    const auto load = [&] {
+      std::vector<std::uint8_t> record;
+      return Load(path, record);
+    };
+    const auto save = [&] { return Save(path, Pattern(2)); };
+    EXPECT_EQ(c.nobodyRuns ? AsNobody(load) : load(), 5);
+    EXPECT_EQ(c.nobodyRuns ? AsNobody(save) : save(), 5);
+    EXPECT_EQ(ReadFile(victim), "keep");
+    EXPECT_EQ(LinkText(theirs), pointsAt);
+    std::vector<std::string> names = {"PRALLINO.RES"};
+    if (c.ownLinkFirst) names.push_back("theirs");
+    EXPECT_EQ(ReadNames(folder.File(dir)), names);
+  }
+  auto victims = ReadNames(outside.path());
+  EXPECT_EQ(victims, (std::vector<std::string>{"victim1", "victim2", "victim3", "victim4", "victim5"}));
+  // The other user's own link, for that user, is followed as root's own is for root.
+  ASSERT_EQ(chmod(folder.File("shared1").c_str(), 01777), 0);
+  outside.Write("nobodys", "theirs");
+  ASSERT_EQ(chown(outside.File("nobodys").c_str(), NobodyUid(), NobodyGid()), 0);
+  const std::string path = folder.File("shared1/OWN.RES");
+  const std::string target = outside.File("nobodys");
+  EXPECT_EQ(AsNobody([&] { return symlink(target.c_str(), path.c_str()) == 0 ? Save(path, Pattern(3)) : 126; }), 0);
+  EXPECT_TRUE(ReadFile(target) == AsText(Pattern(3)));
+  EXPECT_EQ(LinkText(path), target);
+}
+
+// What was looked at is what is opened: a file swapped for a link between the look and the
+// open is refused, and one swapped after the open is replaced by name, never followed.
+std::string SwapPath, SwapVictim;
+void SwapForALink() {
+  std::filesystem::remove(SwapPath);
+  std::filesystem::create_symlink(SwapVictim, SwapPath);
+}
+
+TEST_F(HostileFileTest, AFileSwappedForALinkAfterTheCheckIsNotFollowed) {
+  SwapPath = folder.File("PRALLINO.RES");
+  SwapVictim = folder.File("victim");
+  folder.Write("victim", "keep");
+  for (const bool saving : {false, true}) {
+    SCOPED_TRACE(saving ? "save" : "load");
+    std::filesystem::remove(SwapPath);
+    folder.Write("PRALLINO.RES", AsText(Pattern(1)));
+    SetBetweenCheckAndOpen(SwapForALink);
+    std::vector<std::uint8_t> record;
+    EXPECT_NE(saving ? Save(SwapPath, Pattern(2)) : Load(SwapPath, record), 0);
+    SetBetweenCheckAndOpen(nullptr);
+    EXPECT_EQ(folder.Read("victim"), "keep");
+    EXPECT_EQ(LinkText(SwapPath), SwapVictim);
+  }
+  // Swapped while the new file is written: the rename replaces the link itself.
+  std::filesystem::remove(SwapPath);
+  folder.Write("PRALLINO.RES", AsText(Pattern(1)));
+  TypedFile f;
+  Assign(f, SwapPath);
+  Rewrite(f, kTable);
+  const auto table = Pattern(2);
+  WriteRecord(f, table.data());
+  SwapForALink();
+  Close(f);
+  EXPECT_EQ(IOResult(), 0);
+  EXPECT_EQ(folder.Read("victim"), "keep");
+  EXPECT_EQ(LinkText(SwapPath), "");
+  EXPECT_TRUE(folder.Read("PRALLINO.RES") == AsText(table));
+}
+
+// In a sticky folder another user's file cannot be renamed over; where this user may write
+// it, it is written in place. A damaged one is kept aside as one .bak, save after save; one
+// this user cannot read is never replaced, and nothing piles up beside it.
+TEST_F(HostileFileTest, InAStickyFolderAnotherUsersFileIsWrittenInPlace) {
+  SKIP_UNLESS_NOBODY();
+  ASSERT_EQ(chmod(folder.path().c_str(), 01777), 0);
+  folder.Write("PRALLINO.RES", AsText(Pattern(1)));
+  ASSERT_EQ(chmod(folder.File("PRALLINO.RES").c_str(), 0666), 0);
+  const std::string path = folder.File("PRALLINO.RES");
+  EXPECT_EQ(AsNobody([&] { return Save(path, Pattern(2)); }), 0);
+  EXPECT_TRUE(folder.Read("PRALLINO.RES") == AsText(Pattern(2)));
+  EXPECT_EQ(Stat("PRALLINO.RES").st_uid, 0u);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"PRALLINO.RES"});
+
+  for (int save = 0; save < 3; ++save) {
+    folder.Write("PRALLINO.RES", "damaged " + std::to_string(save));
+    EXPECT_EQ(AsNobody([&] { return Save(path, Pattern(3), {.keepAside = true}); }), 0);
+    EXPECT_TRUE(folder.Read("PRALLINO.RES") == AsText(Pattern(3)));
+    EXPECT_EQ(folder.Read("PRALLINO.RES.bak"), "damaged " + std::to_string(save));
+    EXPECT_EQ(SortedNames(), (std::vector<std::string>{"PRALLINO.RES", "PRALLINO.RES.bak"}));
+  }
+
+  std::filesystem::remove(folder.File("PRALLINO.RES.bak"));
+  folder.Write("PRALLINO.RES", "unreadable");
+  ASSERT_EQ(chmod(path.c_str(), 0602), 0);
+  for (int save = 0; save < 3; ++save) {
+    EXPECT_EQ(AsNobody([&] { return Save(path, Pattern(4), {.keepAside = true}); }), 101);
+  }
+  EXPECT_EQ(folder.Read("PRALLINO.RES"), "unreadable");
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"PRALLINO.RES"});
+}
+
+// The lock of a save: while another holds it, the save waits at most the lock wait, then
+// gives the lock violation and changes nothing; a holder that lets go in time lets it through.
+TEST_F(HostileFileTest, ALockedSaveWaitsForTheFolderAndGivesUpAfterTheWait) {
+  const std::string path = folder.File("PRALLINO.RES");
+  folder.Write("PRALLINO.RES", AsText(Pattern(1)));
+  const int held = open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  SetLockWait(200);
+  std::vector<std::uint8_t> record;
+  EXPECT_EQ(Load(path, record, true), 33);
+  EXPECT_EQ(Save(path, Pattern(2), {.lock = true}), 33);
+  EXPECT_TRUE(folder.Read("PRALLINO.RES") == AsText(Pattern(1)));
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"PRALLINO.RES"});
+  EXPECT_EQ(Save(path, Pattern(2)), 0) << "a save that does not ask for the lock does not wait";
+
+  SetLockWait(30000);
+  std::thread holder([held] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    close(held);
+  });
+  EXPECT_EQ(Save(path, Pattern(3), {.lock = true}), 0);
+  holder.join();
+  EXPECT_TRUE(folder.Read("PRALLINO.RES") == AsText(Pattern(3)));
+
+  // Taken by Reset, the lock lasts through Close and Rewrite until Unlock.
+  TypedFile f;
+  Assign(f, path);
+  f.lock = true;
+  Reset(f, kTable);
+  ASSERT_EQ(IOResult(), 0);
+  Close(f);
+  const int other = open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0);
+  Rewrite(f, kTable);
+  WriteRecord(f, record.data());
+  Close(f);
+  EXPECT_EQ(IOResult(), 0);
+  EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0);
+  Unlock(f);
+  EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  close(other);
+}
+
+// A Rewrite told what to expect refuses a file that is otherwise, with the lock kept for the
+// read that follows, and goes through once it is told what is there now.
+TEST_F(HostileFileTest, ARewriteThatExpectsOtherBytesOpensNothing) {
+  const std::string path = folder.File("PRALLINO.RES");
+  folder.Write("PRALLINO.RES", AsText(Pattern(1)));
+  TypedFile f;
+  Assign(f, path);
+  f.lock = true;
+  f.checkUnchanged = true;
+  f.expected = AsText(Pattern(9));
+  Rewrite(f, kTable);
+  EXPECT_EQ(IOResult(), kFileChanged);
+  EXPECT_EQ(f.fd, -1);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"PRALLINO.RES"});
+  const int other = open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0) << "the lock went with the refusal";
+  f.expected = AsText(Pattern(1));
+  Rewrite(f, kTable);
+  ASSERT_EQ(IOResult(), 0);
+  const auto table = Pattern(2);
+  WriteRecord(f, table.data());
+  Close(f);
+  EXPECT_EQ(IOResult(), 0);
+  Unlock(f);
+  EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  close(other);
+  // No whole record there is expected as nothing.
+  folder.Write("PRALLINO.RES", "short");
+  f.expected.clear();
+  Rewrite(f, kTable);
+  EXPECT_EQ(IOResult(), 0);
+  WriteRecord(f, table.data());
+  Close(f);
+  EXPECT_EQ(IOResult(), 0);
+  Unlock(f);
+  EXPECT_TRUE(folder.Read("PRALLINO.RES") == AsText(table));
+}
+
+// Only this user's own temporary files, of a save long gone, are removed: by name, owner,
+// age and kind; never another user's, never a link or what it points to.
+TEST_F(HostileFileTest, StaleTemporaryFilesOfThisUserAloneAreRemovedAtTheNextSave) {
+  struct Case {
+    std::string name;
+    bool nobodys;  // owned by nobody
+    bool fresh;    // written just now
+    bool link;     // a symlink to the victim
+    bool removed;
+  };
+  const std::vector<Case> cases = {
+      {".PRALLINO.RES.0123456789abcdef.tmp", false, false, false, true},
+      {".PRALLINO.RES.4711-3.tmp", false, false, false, true},  // the names of earlier versions
+      {".PRALLINO.RES.fedcba9876543210.tmp", false, true, false, false},  // a save going on now
+      {".PRALLINO.RES.00112233445566ff.tmp", true, false, false, false},
+      {".PRALLINO.RES.aaaaaaaaaaaaaaaa.tmp", false, false, true, false},
+      {".PRALLINO.RES.0123456789abcdeg.tmp", false, false, false, false},
+      {".PRALLINO.RES.4711.tmp", false, false, false, false},
+      {".OTHER.RES.0123456789abcdef.tmp", false, false, false, false},
+  };
+  folder.Write("victim", "keep");
+  std::vector<std::string> expected = {"PRALLINO.RES", "victim"};
+  for (const Case& c : cases) {
+    if (c.nobodys && !CanBecomeNobody()) continue;
+    if (c.link) {
+      ASSERT_EQ(symlink(folder.File("victim").c_str(), folder.File(c.name).c_str()), 0);
+    } else {
+      folder.Write(c.name, "half");
+    }
+    if (c.nobodys) Own(c.name, NobodyUid(), NobodyGid(), 0);
+    if (!c.fresh) {
+      const timespec old[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+      ASSERT_EQ(utimensat(AT_FDCWD, folder.File(c.name).c_str(), old, AT_SYMLINK_NOFOLLOW), 0);
+    }
+    if (!c.removed) expected.push_back(c.name);
+  }
+  ASSERT_EQ(Save(folder.File("PRALLINO.RES"), Pattern(1)), 0);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(SortedNames(), expected);
+  EXPECT_EQ(folder.Read("victim"), "keep");
+}
+
+// The new file is made for this user alone and gets the old file's owner, group and mode
+// before anything is written into it, under a name nobody can foresee.
+TEST_F(HostileFileTest, TheTemporaryFileHasItsFinalModeAndOwnerBeforeTheTableIsInIt) {
+  const bool other = CanBecomeNobody();
+  folder.Write("PRALLINO.RES", AsText(Pattern(1)));
+  if (other) Own("PRALLINO.RES", NobodyUid(), NobodyGid(), 0);
+  ASSERT_EQ(chmod(folder.File("PRALLINO.RES").c_str(), 0640), 0);
+  std::vector<std::string> temps;
+  for (int save = 0; save < 2; ++save) {
+    TypedFile f;
+    Assign(f, folder.File("PRALLINO.RES"));
+    Rewrite(f, kTable);
+    ASSERT_EQ(IOResult(), 0);
+    ASSERT_EQ(f.tempName.size(), std::string(".PRALLINO.RES.0123456789abcdef.tmp").size()) << f.tempName;
+    EXPECT_EQ(f.tempName.substr(0, 14), ".PRALLINO.RES.");
+    temps.push_back(f.tempName);
+    const struct stat st = Stat(f.tempName);
+    EXPECT_EQ(st.st_size, 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_uid, other ? NobodyUid() : getuid());
+    const auto table = Pattern(2);
+    WriteRecord(f, table.data());
+    Close(f);
+    EXPECT_EQ(IOResult(), 0);
+  }
+  EXPECT_NE(temps[0], temps[1]);
+  // A new file gets the mode of any new file, through its descriptor as well.
+  const mode_t saved = umask(027);
+  TypedFile f;
+  Assign(f, folder.File("NEW.RES"));
+  Rewrite(f, kTable);
+  umask(saved);
+  ASSERT_EQ(IOResult(), 0);
+  EXPECT_EQ(Stat(f.tempName).st_mode & 07777, 0640u);
+  Close(f);
+  EXPECT_EQ(IOResult(), 0);
+  EXPECT_EQ(SortedNames(), (std::vector<std::string>{"NEW.RES", "PRALLINO.RES"}));
+}
+
+TEST_F(HostileFileTest, KeepAsideKeepsTheOldFileAsBakInPlaceOfAnOlderOne) {
   ASSERT_EQ(mkdir(folder.File("data").c_str(), 0755), 0);
   folder.Write("data/real.res", "short");
   folder.Write("data/real.res.bak", "older");
@@ -389,24 +713,47 @@ TEST_F(HostileFileTest, KeepAsideKeepsTheOldFileUnderTheFirstFreeNumber) {
   WriteRecord(f, table.data());
   Close(f);
   EXPECT_EQ(IOResult(), 0);
-  EXPECT_EQ(f.keptName, folder.File("data/real.res.bak.1"));
-  EXPECT_EQ(folder.Read("data/real.res.bak"), "older");
-  EXPECT_EQ(folder.Read("data/real.res.bak.1"), "short");
+  EXPECT_EQ(f.keptName, folder.File("data/real.res.bak"));
+  EXPECT_EQ(folder.Read("data/real.res.bak"), "short");
   EXPECT_TRUE(folder.Read("data/real.res") == AsText(table)) << "data/real.res";
+  EXPECT_EQ(ReadNames(folder.File("data")), (std::vector<std::string>{"real.res", "real.res.bak"}));
+  // A .bak that is another name of the file already: kept so, and nothing beside it.
+  folder.Write("data/real.res", "short");
+  std::filesystem::remove(folder.File("data/real.res.bak"));
+  ASSERT_EQ(link(folder.File("data/real.res").c_str(), folder.File("data/real.res.bak").c_str()), 0);
+  EXPECT_EQ(Save(folder.File("PRALLINO.RES"), table, {.keepAside = true}), 0);
+  EXPECT_EQ(folder.Read("data/real.res.bak"), "short");
+  EXPECT_EQ(ReadNames(folder.File("data")), (std::vector<std::string>{"real.res", "real.res.bak"}));
   // Where it cannot be kept (in place, in a folder nobody may create in), it is not replaced.
   if (!CanBecomeNobody()) return;
+  folder.Write("data/real.res", "short again");
+  ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
   ASSERT_EQ(chmod(folder.File("data").c_str(), 0755), 0);
   Own("data/real.res", NobodyUid(), NobodyGid(), 0644);
-  const std::string path = folder.File("PRALLINO.RES");
+  const std::string path = folder.File("data/real.res");
   EXPECT_EQ(AsNobody([&] {
               TypedFile g;
               Assign(g, path);
               g.keepAside = true;
               Rewrite(g, kTable);
+              WriteRecord(g, table.data());
+              Close(g);
               return IOResult();
             }),
-            5);
-  EXPECT_TRUE(folder.Read("data/real.res") == AsText(table)) << "data/real.res";
+            101);
+  EXPECT_EQ(folder.Read("data/real.res"), "short again");
+  EXPECT_EQ(folder.Read("data/real.res.bak"), "short");
 }
 
-}  // namespace
+// A file longer than what replaces it would lose its end: it is kept aside first, once.
+TEST_F(HostileFileTest, ALongerFileIsKeptAsideBeforeItIsReplaced) {
+  folder.Write("PRALLINO.RES", std::string(20000, 'l'));
+  ASSERT_EQ(Save(folder.File("PRALLINO.RES"), Pattern(1)), 0);
+  EXPECT_TRUE(folder.Read("PRALLINO.RES") == AsText(Pattern(1))) << "PRALLINO.RES";
+  EXPECT_EQ(folder.Read("PRALLINO.RES.bak"), std::string(20000, 'l'));
+  ASSERT_EQ(Save(folder.File("PRALLINO.RES"), Pattern(2)), 0);  // of the table's size: nothing kept
+  EXPECT_EQ(folder.Read("PRALLINO.RES.bak"), std::string(20000, 'l'));
+  EXPECT_EQ(SortedNames(), (std::vector<std::string>{"PRALLINO.RES", "PRALLINO.RES.bak"}));
+}
+
+}  // namespace}  // namespace

@@ -6,7 +6,8 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync, mkdirSync, statSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { copyFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync, mkdirSync, statSync, utimesSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { Browser } from './cdp.mjs';
@@ -25,10 +26,11 @@ after(async () => {
   await browser.close();
 });
 
-async function openPage(query) {
+// The page (or the copy of it in the folder at, ending in /) with the query.
+async function openPage(query, at = '') {
   const page = await browser.newPage();
   pages.push(page);
-  await page.goto(base + 'index.html' + query);
+  await page.goto(base + at + 'index.html' + query);
   return page;
 }
 
@@ -151,6 +153,132 @@ test('a journal recorded in the page replays natively and in the page', async ()
     assert.ok(replayed[file] && replayed[file].equals(recorded[file]), `replay in the page: ${file} differs`);
   }
   await replay.close();
+});
+
+// ---- The golden runs (tests/golden/README.md): each scenario in the page writes what its
+// manifest records, the same digests the native test compares; and so does the replay of the
+// journal the page recorded, in the page, but for what a replay leaves out by nature.
+const golden = join(source, 'tests/golden');
+const kProgramTime = 668174400;  // 1991-03-05 12:00 UTC, the date of the program's file in a golden run
+const kGoldenPage = 'golden/';   // a copy of the page whose .wasm has that date
+
+function readManifest(name) {
+  const m = { options: [], readOnly: new Set(), exitCode: null, digests: new Map() };
+  for (const line of readFileSync(join(golden, name, 'manifest.txt'), 'utf8').split('\n')) {
+    if (line.startsWith('option ')) {
+      const rest = line.slice(7);
+      const blank = rest.indexOf(' ');
+      const option = blank < 0 ? rest : rest.slice(0, blank);
+      const value = blank < 0 ? null : rest.slice(blank + 1);
+      m.options.push([option, value]);
+      if (value !== null && (option === '--script' || option === '--replay')) m.readOnly.add(value);
+    } else if (line.startsWith('exit ')) {
+      m.exitCode = Number(line.slice(5));
+    } else if (/^[0-9a-f]{64}  ./.test(line)) {
+      m.digests.set(line.slice(66), line.slice(0, 64));
+    }
+  }
+  return m;
+}
+
+const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+
+// The scenario's options as the page's query, its input files fetched into the run's folder.
+function goldenQuery(name, m, more = {}) {
+  const query = new URLSearchParams({ headless: '1' });
+  for (const [option, value] of m.options) {
+    const key = option.slice(2);
+    query.append(key, key === 'script' || key === 'replay' ? `${name}/${value}` : (value ?? ''));
+  }
+  for (const file of readdirSync(join(golden, name))) {
+    if (file !== 'manifest.txt' && !m.readOnly.has(file)) query.append('file', `${name}/${file}`);
+  }
+  for (const [key, value] of Object.entries({ trace: '1', 'sound-log': '1', shots: '.', ...more })) query.append(key, value);
+  return query;
+}
+
+// A run in the page: its exit code, output and the digest of every file it wrote (taken in
+// the page: a ten-minute game's trace is some 200 MB); the journal's bytes when it recorded one.
+async function goldenPageRun(query, journal) {
+  const page = await openPage('?' + query, kGoldenPage);
+  const run = { exitCode: await page.evaluate('prallino.done', 300000), digests: new Map() };
+  run.out = plainText(await page.evaluate('prallino.stdout()'));
+  run.err = await page.evaluate('prallino.stderr()');
+  // A terminal also starts the text after a cleared screen on a line of its own, where a pipe
+  // does not; the screen is cleared only before the text screens at the end, so the manifest's
+  // stdout (a pipe's) is the text, or the text without its first line break.
+  run.outOnAPipe = [run.out, run.out.replace(/^\n/, '')].map((text) => sha256(Buffer.from(text, 'utf8')));
+  const digests = await page.evaluate(`(async () => {
+    const hex = (b) => Array.from(new Uint8Array(b), (x) => x.toString(16).padStart(2, '0')).join('');
+    const out = {};
+    for (const [name, data] of Object.entries(prallino.files())) out[name] = hex(await crypto.subtle.digest('SHA-256', data));
+    return out;
+  })()`, 300000);
+  for (const [file, digest] of Object.entries(digests)) run.digests.set(file, digest);
+  run.digests.set('stdout', run.outOnAPipe[0]);
+  run.digests.set('stderr', sha256(Buffer.from(run.err, 'utf8')));
+  if (journal) {
+    const data = await page.evaluate(`(() => {
+      const data = prallino.readFile('${journal}');
+      let s = '';
+      for (let i = 0; data && i < data.length; i += 8192) s += String.fromCharCode.apply(null, data.subarray(i, i + 8192));
+      return data ? btoa(s) : null;
+    })()`);
+    run.journal = data === null ? null : Buffer.from(data, 'base64');
+  }
+  await page.close();
+  return run;
+}
+
+// The manifest's files with their digests (but the optional ones, if missing), and no others but skip.
+function expectManifest(where, m, run, skip, optional = new Set()) {
+  assert.equal(run.exitCode, m.exitCode, `${where}: the exit code; stderr: ${run.err}`);
+  for (const [file, digest] of m.digests) {
+    if (!run.digests.has(file)) {
+      assert.ok(optional.has(file), `${where}: ${file} was not written`);
+      continue;
+    }
+    const got = file === 'stdout' ? run.outOnAPipe : [run.digests.get(file)];
+    const text = file === 'stdout' || file === 'stderr' ? ` (${JSON.stringify(file === 'stdout' ? run.out : run.err)})` : '';
+    assert.ok(got.includes(digest), `${where}: ${file} differs from the manifest${text}`);
+  }
+  for (const file of run.digests.keys()) {
+    assert.ok(m.digests.has(file) || skip.has(file), `${where}: ${file} was written but is not in the manifest`);
+  }
+}
+
+test('the golden runs in the page give their manifests, and so do their journals replayed', async (t) => {
+  const folder = join(site, kGoldenPage);
+  mkdirSync(join(folder, 'replays'), { recursive: true });
+  for (const file of ['index.html', 'page.js', 'page.css', 'prallino.js', 'prallino.wasm']) copyFileSync(join(site, file), join(folder, file));
+  utimesSync(join(folder, 'prallino.wasm'), kProgramTime, kProgramTime);
+  const names = readdirSync(golden).filter((n) => statSync(join(golden, n)).isDirectory()).sort();
+  assert.ok(names.length >= 15, names.join(' '));
+  for (const name of names) {
+    cpSync(join(golden, name), join(folder, name), { recursive: true });
+    await t.test(name, async (run) => {
+      const started = Date.now();
+      run.after(() => console.log(`golden run ${name} in the page: ${Date.now() - started} ms`));
+      const m = readManifest(name);
+      const replaying = m.options.some(([option]) => option === '--replay');
+      // The run, recording its journal unless it replays one (recording changes nothing).
+      const recorded = await goldenPageRun(goldenQuery(name, m, replaying ? {} : { record: 'run.jnl' }), replaying ? null : 'run.jnl');
+      expectManifest(`${name} in the page`, m, recorded, new Set([...m.readOnly, 'run.jnl']));
+      if (replaying || m.exitCode === 64) return;
+      assert.ok(recorded.journal, `${name}: no journal`);
+      writeFileSync(join(folder, 'replays', `${name}.jnl`), recorded.journal);
+      const replayed = await goldenPageRun(new URLSearchParams({ headless: '1', replay: `replays/${name}.jnl`, trace: '1', 'sound-log': '1', shots: '.' }));
+      const optional = new Set(['stderr']);
+      for (const line of readFileSync(join(golden, name, 'script.txt'), 'utf8').split('\n')) {
+        if (/^(shot|dump) /.test(line)) optional.add(line.slice(5));
+      }
+      const inputs = new Set(readdirSync(join(golden, name)).filter((f) => f !== 'manifest.txt').map((f) => sha256(readFileSync(join(golden, name, f)))));
+      for (const [file, digest] of m.digests) if (inputs.has(digest)) optional.add(file);
+      replayed.digests.delete('stderr');
+      expectManifest(`${name}, its replay in the page`, m, replayed, new Set([`${name}.jnl`]), optional);
+      assert.equal(replayed.err, recorded.err.replace(/script ended\n$/, 'replay ended\n'), `${name}, its replay in the page: stderr`);
+    });
+  }
 });
 
 test('an unknown option in the query is refused as on the command line', async () => {
