@@ -399,12 +399,14 @@ class SdlBackend final : public Backend {
     const auto perSecond = [](double count, double seconds) { return seconds > 0.0 ? count / seconds : 0.0; };
     std::fprintf(stderr,
                  "backend stats: ticks=%lld target=%d loop_seconds=%.3f ticks_per_second=%.3f resyncs=%lld "
-                 "loop_frames_per_second=%.2f wall_seconds=%.3f frames=%ld frames_per_second=%.2f renderer=%s audio=%s\n",
+                 "loop_frames_per_second=%.2f wall_seconds=%.3f frames=%ld frames_per_second=%.2f renderer=%s audio=%s "
+                 "audio_samples_per_second=%.1f\n",
                  static_cast<long long>(pacer_.Ticks()), pacer_.Rate(), loopSeconds,
                  perSecond(static_cast<double>(loop_.bookedTicks), loopSeconds),
                  static_cast<long long>(pacer_.Resyncs()),
                  perSecond(static_cast<double>(loop_.bookedFrames), loopSeconds), wall, display_.Frames(),
-                 perSecond(static_cast<double>(display_.Frames()), wall), display_.RendererName(), audioOpened_ ? "on" : "off");
+                 perSecond(static_cast<double>(display_.Frames()), wall), display_.RendererName(), audioOpened_ ? "on" : "off",
+                 audio_.SamplesPerSecond());
   }
 
   double origin_;

@@ -88,16 +88,22 @@ TEST(Clock, WithoutAClockOptionTheHostTimeIsUsed) {
   PlatformOptions options = ServiceOptions();
   options.clock.clear();
   StartServices(options);
-  std::time_t now = std::time(nullptr);
+  const auto hostNow = [](std::tm& local) {
+    const std::time_t now = std::time(nullptr);
+    localtime_r(&now, &local);
+    return local.tm_hour * 3600L + local.tm_min * 60L + local.tm_sec;
+  };
+  // The program's reading lies between two of the host's, however long a busy machine takes
+  // between them (std::time may read a coarser clock a tick behind: a second's leeway above).
   std::tm local{};
-  localtime_r(&now, &local);
+  const long before = hostNow(local);
   CalendarDate d = GetDate();
   TimeOfDay t = GetTime();
-  long hostSeconds = local.tm_hour * 3600L + local.tm_min * 60L + local.tm_sec;
-  long seconds = t.hour * 3600L + t.minute * 60L + t.second;
-  // Allow for a second ticking over (and midnight) between the two readings.
-  if (hostSeconds >= 1 && hostSeconds < 86399) {
-    EXPECT_NEAR(static_cast<double>(seconds), static_cast<double>(hostSeconds), 2.0);
+  const long after = hostNow(local);
+  const long seconds = t.hour * 3600L + t.minute * 60L + t.second;
+  if (before >= 1 && after >= before) {  // not across midnight
+    EXPECT_GE(seconds, before);
+    EXPECT_LE(seconds, after + 1);
     EXPECT_EQ(d.year, local.tm_year + 1900);
     EXPECT_EQ(d.day, local.tm_mday);
   }
