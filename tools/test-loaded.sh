@@ -18,13 +18,16 @@ fi
 cores=$(nproc)
 
 loops=()
+ctest_pid=""  # the running ctest, stopped with the loops on an interrupt
+log=$(mktemp)
 stop_loops() {
   for pid in "${loops[@]}"; do kill "$pid" 2>/dev/null; done
   for pid in "${loops[@]}"; do wait "$pid" 2>/dev/null; done
   loops=()
+  rm -f "$log"
 }
 trap stop_loops EXIT
-trap 'exit 130' INT TERM
+trap '[ -n "$ctest_pid" ] && kill "$ctest_pid" 2>/dev/null; exit 130' INT TERM
 for _ in $(seq "$cores"); do
   bash -c 'while :; do :; done' &
   loops+=("$!")
@@ -33,11 +36,14 @@ echo "test-loaded: $cores busy loops running (PIDs ${loops[*]})"
 
 failed=0
 for run in $(seq "$runs"); do
-  log=$(mktemp)
   start=$(date +%s%N)
+  # In the background and waited for, so that an interrupt is taken at once.
   (cd "$dir" && SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
-    ctest --output-on-failure -j"$cores") >"$log" 2>&1
+    exec ctest --output-on-failure -j"$cores") >"$log" 2>&1 &
+  ctest_pid=$!
+  wait "$ctest_pid"
   rc=$?
+  ctest_pid=""
   tenths=$((($(date +%s%N) - start) / 100000000))
   seconds="$((tenths / 10)).$((tenths % 10))"
   summary=$(grep -E 'tests passed|tests failed' "$log" | tail -1)
@@ -49,6 +55,5 @@ for run in $(seq "$runs"); do
     sed -n '/The following tests FAILED/,$p' "$log"
     cp "$log" "$dir/Testing/test-loaded-run$run.log" && echo "  whole output: $dir/Testing/test-loaded-run$run.log"
   fi
-  rm -f "$log"
 done
 exit "$failed"

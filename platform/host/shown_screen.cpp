@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_feed.h"
 
 bool ShownScreen::Marked() const {
   const ScreenChanges changes = ChangedScreenRows();

@@ -14,7 +14,9 @@
 #include <string>
 #include <utility>
 
+#include "platform/devices/keyboard_feed.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_feed.h"
 #include "platform/host/host_mouse.h"
 #include "platform/host/mouse_buttons.h"
 #include "platform/host/tick_pacer.h"
@@ -27,8 +29,7 @@
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/sdl/x11_wait.h"
-#include "platform/services/input.h"
-#include "platform/services/keyboard.h"
+#include "platform/world/input_feed.h"
 
 namespace {
 

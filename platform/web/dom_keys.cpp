@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/web/dom_keys.h"
 
-#include "platform/services/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/services/key_codes.h"
+#include "platform/devices/key_codes.h"
 
 namespace {
 

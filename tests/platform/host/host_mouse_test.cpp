@@ -3,19 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/options.h"
-#include "platform/reset.h"
-#include "platform/services/mouse_driver.h"
+#include "platform/devices/mouse_driver.h"
+#include "support/services_fixture.h"
 
 namespace {
-
-// The platform headless, the mouse driver fresh.
-void StartServices() {
-  PlatformOptions options;
-  options.headless = true;
-  options.clock = "1991-03-05 09:05:07.00";
-  ResetPlatform(options);
-}
 
 // The buttons as the program reads them (driver function 3).
 int Buttons() {
