@@ -369,8 +369,8 @@ class WebBackend final : public Backend {
     if (driver) {
       // The keyboard goes first: the blur of its field lets go of the mouse's buttons.
       prallino_touch_keyboard(0);
-      mouse_.Press(0, now);
-      mouse_.Release(0, now);
+      mouse_.Press(ButtonBit(MouseButton::Left), now);
+      mouse_.Release(ButtonBit(MouseButton::Left), now);
     } else if (open_) {
       prallino_touch_keyboard(1);
     }
