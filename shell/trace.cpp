@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,6 +23,22 @@ namespace {
 // The longest real WriteReal gives: a sign, 17 digits, the point and "e-308"; or a
 // sign and the 22 digits of a whole number below 1e22.
 constexpr std::size_t kRealCapacity = 32;
+
+// Writes a whole number from 0 to below 1e22 with all its digits, exactly. (fmt's
+// "{:.0f}" would too, but costs the page's program some 30 KB more.)
+char* WriteWhole(char* out, double v) {
+  char* const end = out + kRealCapacity;
+  if (v < 0x1p63) return std::to_chars(out, end, static_cast<std::uint64_t>(v)).ptr;
+  // From 2^63 up v is k times 2^11, k below 2^63; k * 2^11 is split at 10^9 to stay in 64 bits.
+  constexpr std::uint64_t kBillion = 1000000000;
+  const auto k = static_cast<std::uint64_t>(v / 2048.0);
+  std::uint64_t low = k % kBillion * 2048;
+  const std::uint64_t high = k / kBillion * 2048 + low / kBillion;
+  low %= kBillion;
+  out = std::to_chars(out, end, high).ptr;
+  for (int i = 8; i >= 0; --i, low /= 10) out[i] = static_cast<char>('0' + low % 10);
+  return out + 9;
+}
 
 // Writes finite v at out (kRealCapacity bytes) and returns the end: the shortest
 // text that reads back, as std::to_chars(double) gives it, fixed or scientific
@@ -68,11 +85,9 @@ char* WriteReal(char* out, double v) {
   }
   const bool scientific = fixedLength > sciLength;
   if (scientific == fmtScientific) return end;
-  if (!scientific) {
-    // Only a whole number from 1e16 up turns fixed; to_chars prints all its digits
-    // exactly, not the shortest ones padded with zeros.
-    return fmt::format_to(begin, FMT_COMPILE("{:.0f}"), std::fabs(v));
-  }
+  // Only a whole number from 1e16 up turns fixed; to_chars prints all its digits
+  // exactly, not the shortest ones padded with zeros.
+  if (!scientific) return WriteWhole(begin, std::fabs(v));
   // Fixed digits in a row ("ddd000" or "0.000ddd") to "d.ddde+XX".
   char digits[kRealCapacity] = {};
   std::copy(first, first + count, digits);
