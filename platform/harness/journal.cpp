@@ -17,12 +17,12 @@
 #include <iterator>
 #include <cstdio>
 
+#include "platform/devices/key_codes.h"
+#include "platform/devices/keyboard_feed.h"
+#include "platform/files/whole_file.h"
 #include "platform/harness/input_file.h"
-#include "platform/services/halt.h"
-#include "platform/services/input.h"
-#include "platform/services/key_codes.h"
-#include "platform/services/keyboard.h"
-#include "platform/services/whole_file.h"
+#include "platform/runtime/halt.h"
+#include "platform/world/input_feed.h"
 
 namespace {
 

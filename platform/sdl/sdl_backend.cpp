@@ -14,9 +14,11 @@
 #include <string>
 #include <utility>
 
+#include "platform/devices/keyboard_feed.h"
 #include "platform/graphics/graphics.h"
-#include "platform/sdl/gamepad.h"
+#include "platform/graphics/graphics_feed.h"
 #include "platform/harness/script.h"
+#include "platform/sdl/gamepad.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/mono_clock.h"
 #include "platform/sdl/quiet_stderr.h"
@@ -27,8 +29,7 @@
 #include "platform/sdl/x11_errors.h"
 #include "platform/sdl/x11_wait.h"
 #include "platform/services/host_mouse.h"
-#include "platform/services/input.h"
-#include "platform/services/keyboard.h"
+#include "platform/world/input_feed.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/services/input.h"
-#include "platform/services/system.h"
+#include "platform/runtime/system.h"
+#include "platform/world/input_feed.h"
 
 namespace {
 

@@ -13,5 +13,5 @@
 void InstallX11ErrorHandlers();
 // Call once the window (SDL's window id) is open. From then on its destruction by
 // another client, an X error about it and the loss of the X connection each become
-// a request to quit (services/input.h), as closing the window is. Nothing off X11.
+// a request to quit (world/input_feed.h), as closing the window is. Nothing off X11.
 void WatchX11Window(Uint32 windowId);

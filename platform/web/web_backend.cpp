@@ -13,12 +13,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/graphics/graphics.h"
+#include "platform/devices/keyboard_feed.h"
+#include "platform/graphics/graphics_feed.h"
 #include "platform/services/host_mouse.h"
-#include "platform/services/input.h"
-#include "platform/services/keyboard.h"
 #include "platform/web/dom_keys.h"
 #include "platform/web/web_page.h"
+#include "platform/world/input_feed.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 
 #include <SDL.h>
 
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse_driver.h"
 #include "platform/graphics/graphics.h"
 #include "platform/options.h"
 #include "platform/reset.h"
+#include "platform/runtime/halt.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_display.h"
-#include "platform/services/halt.h"
-#include "platform/services/input.h"
-#include "platform/services/keyboard.h"
-#include "platform/services/mouse_driver.h"
+#include "platform/world/input.h"
 #include "screen/geometry.h"
 #include "screen/graphics_start.h"
 #include "shell/builtin_graphics.h"

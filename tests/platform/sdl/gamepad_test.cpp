@@ -10,13 +10,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/devices/key_codes.h"
+#include "platform/devices/keyboard.h"
 #include "platform/graphics/graphics.h"
 #include "platform/options.h"
 #include "platform/reset.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/services/key_codes.h"
-#include "platform/services/keyboard.h"
 #include "records/flags.h"
 #include "screen/graphics_start.h"
 #include "screen/question.h"

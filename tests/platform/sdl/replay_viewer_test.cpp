@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/devices/keyboard_feed.h"
 #include "platform/harness/journal.h"
 #include "platform/options.h"
 #include "platform/reset.h"

@@ -24,7 +24,7 @@
 #include <thread>
 
 #include "platform/sdl/x11_errors.h"
-#include "platform/services/input.h"
+#include "platform/world/input_feed.h"
 #include "support/files.h"
 #include "support/run_program.h"
 
