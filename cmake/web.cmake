@@ -80,7 +80,7 @@ set(PRALLINO_WEB_PAGE_FILES index.html page.js page.css)
 # The backend's layer and the program's link flags, once the layers and the program exist.
 function(prallino_web_finish)
   set(web ${CMAKE_SOURCE_DIR}/platform/web)
-  prallino_layer(prallino_web FOLDERS platform/web LINKS prallino_harness prallino_services)
+  prallino_layer(prallino_web FOLDERS platform/web LINKS prallino_host prallino_harness)
   target_link_libraries(prallino_all INTERFACE prallino_web)
   target_compile_definitions(prallino_all INTERFACE PRALLINO_HAVE_WEB=1)
   set_target_properties(prallino PROPERTIES SUFFIX .js)

@@ -34,7 +34,7 @@ set(PRALLINO_ROOMS
   "platform/world/"
   "platform/files/"
   "platform/devices/"
-  "platform/services/"
+  "platform/host/"
   "platform/harness/"
   "platform/sdl/"
   "platform/web/"
@@ -63,12 +63,12 @@ set(ALLOWED_platform/runtime/ ${RUNTIME})
 set(ALLOWED_platform/world/ ${WORLD})
 set(ALLOWED_platform/files/ ${FILES})
 set(ALLOWED_platform/devices/ ${DEVICES})
-# What is left of the services (the host's mouse) stands on the devices.
-set(ALLOWED_platform/services/ ${DEVICES})
-set(ALLOWED_platform/harness/ ${DEVICES})
-set(ALLOWED_platform/sdl/ "platform/harness/" "platform/services/" ${DEVICES})
-set(ALLOWED_platform/web/ "platform/harness/" "platform/services/" ${DEVICES})
-set(ALLOWED_platform/ "platform/headless/" "platform/harness/" "platform/services/" ${DEVICES})
+# What the window and the page share stands on the devices; the harness takes the mouse buttons' names from it.
+set(ALLOWED_platform/host/ ${DEVICES})
+set(ALLOWED_platform/harness/ "platform/host/" ${DEVICES})
+set(ALLOWED_platform/sdl/ "platform/host/" "platform/harness/" ${DEVICES})
+set(ALLOWED_platform/web/ "platform/host/" "platform/harness/" ${DEVICES})
+set(ALLOWED_platform/ "platform/headless/" "platform/harness/" ${DEVICES})
 set(ALLOWED_records/ ${GAME_BASE})
 set(ALLOWED_screen/ ${GAME_BASE})
 set(ALLOWED_game/ "screen/" ${GAME_BASE})

@@ -14,7 +14,9 @@
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/graphics_feed.h"
 #include "platform/harness/png.h"
+#include "platform/host/mouse_buttons.h"
 #include "platform/runtime/halt.h"
+#include "platform/seam/backend.h"
 #include "platform/text/cp437.h"
 #include "platform/text/printable.h"
 #include "platform/world/input_feed.h"
@@ -85,13 +87,6 @@ bool ParseInteger(std::string_view text, Number& value) {
   if (text.empty()) return false;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   return ec == std::errc() && end == text.data() + text.size();
-}
-
-int ButtonBit(std::string_view name) {
-  if (name == "left") return 0;
-  if (name == "right") return 1;
-  if (name == "middle") return 2;
-  return -1;
 }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -165,7 +160,7 @@ bool ParseLine(std::string_view line, ScriptLine& out, std::string& message) {
       out.kind = action == "down" ? ScriptLine::Kind::MouseDown
                  : action == "up" ? ScriptLine::Kind::MouseUp
                                   : ScriptLine::Kind::MouseClick;
-      out.button = args == 2 ? ButtonBit(words[2]) : -1;
+      out.button = args == 2 ? ButtonBitNamed(words[2]) : -1;
       if (out.button < 0) {
         message = "mouse " + std::string(action) + " needs one button: left, right or middle";
         return false;
@@ -319,6 +314,17 @@ void StartScript(std::vector<ScriptLine> lines, std::string shotsFolder) {
 
 bool ScriptActive() { return script.active; }
 
+namespace {
+
+// Tells the backend when the script has something to do next, so that a wait for the
+// player ends by then (as the clock does for the next hundredth of the time of day).
+void WakeForNextLine(double now) {
+  const double next = NextScriptTime();
+  if (next > now) ActiveBackend().WakeBy(next);
+}
+
+}  // namespace
+
 void RunScript(double now) {
   if (!script.active || script.running) return;
   // Everything has run: the run ends at the next look once the keys, the clicks
@@ -344,6 +350,7 @@ void RunScript(double now) {
       script.inputPending = !KeyBufferEmpty() || MouseDriverClicksPending();
       script.usedUpAt = -1.0;
     }
+    WakeForNextLine(now);
     return;
   }
   script.running = true;
@@ -357,6 +364,7 @@ void RunScript(double now) {
   if (script.next == script.lines.size()) {
     script.inputPending = !KeyBufferEmpty() || MouseDriverClicksPending();
   }
+  WakeForNextLine(now);
 }
 
 double NextScriptTime() {

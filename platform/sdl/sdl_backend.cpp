@@ -17,7 +17,9 @@
 #include "platform/devices/keyboard_feed.h"
 #include "platform/graphics/graphics.h"
 #include "platform/graphics/graphics_feed.h"
-#include "platform/harness/script.h"
+#include "platform/host/host_mouse.h"
+#include "platform/host/mouse_buttons.h"
+#include "platform/host/tick_pacer.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/mono_clock.h"
@@ -25,10 +27,8 @@
 #include "platform/sdl/screenshot_file.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_display.h"
-#include "platform/sdl/tick_pacer.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/sdl/x11_wait.h"
-#include "platform/services/host_mouse.h"
 #include "platform/world/input_feed.h"
 
 namespace {
@@ -113,15 +113,13 @@ class SdlBackend final : public Backend {
     loop_.framesAtReturn = display_.Frames();
   }
 
-  // Waits until an event comes in or something the program looks at is due: a script
-  // line, a change of the time of day it read, a mouse button to let go, a frame.
+  // Waits until an event comes in or something the program looks at is due (WakeBy: a script
+  // line, a change of the time of day it read), a mouse button to let go, a frame.
   void Idle() override {
     PassEnded();
     const double now = Now();
     double due = std::min(wakeBy_, now + kMaxBlockMs);
     wakeBy_ = kNever;
-    const double script = ScriptActive() ? NextScriptTime() : -1.0;
-    if (script > now) due = std::min(due, script);
     WaitUntil(std::max(due, now + kIdleMs), true);
   }
 
@@ -286,10 +284,13 @@ class SdlBackend final : public Backend {
   }
 
   void HandleKey(const SDL_KeyboardEvent& key) {
-    altText_ = AltCombination(key.keysym.mod);  // the text event that follows belongs to this key
+    // The text event that follows belongs to this key.
+    altText_ = AltCombination(SdlHostModifiers(key.keysym.mod));
     const KeyAction action = TranslateKeyDown(key.keysym.sym, key.keysym.mod);
     switch (action.kind) {
       case KeyAction::Kind::None:
+      case KeyAction::Kind::Typed:  // its character comes as a text event
+      case KeyAction::Kind::Swallowed:
         break;
       case KeyAction::Kind::Ordinary:
         PushKey(action.code);
@@ -316,17 +317,17 @@ class SdlBackend final : public Backend {
   }
 
   // Which driver button an SDL button is, or -1.
-  static int ButtonBit(Uint8 button) {
+  static int SdlButtonBit(Uint8 button) {
     switch (button) {
-      case SDL_BUTTON_LEFT: return 0;
-      case SDL_BUTTON_RIGHT: return 1;
-      case SDL_BUTTON_MIDDLE: return 2;
+      case SDL_BUTTON_LEFT: return ButtonBit(MouseButton::Left);
+      case SDL_BUTTON_RIGHT: return ButtonBit(MouseButton::Right);
+      case SDL_BUTTON_MIDDLE: return ButtonBit(MouseButton::Middle);
       default: return -1;
     }
   }
 
   void HandleButton(const SDL_MouseButtonEvent& button) {
-    const int bit = ButtonBit(button.button);
+    const int bit = SdlButtonBit(button.button);
     const double now = Now();
     if (bit < 0 || !mouse_.DriverInUse(now)) return;
     const bool down = button.type == SDL_MOUSEBUTTONDOWN;

@@ -164,7 +164,7 @@ void SdlDisplay::Close() {
   renderer_ = nullptr;
   window_ = nullptr;
   windowId_ = 0;
-  shown_.clear();
+  shown_.Forget();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -223,9 +223,7 @@ void SdlDisplay::UpdateRefresh() {
 
 bool SdlDisplay::PresentPending() const {
   if (window_ == nullptr) return false;
-  if (fullFrame_) return true;
-  const ScreenChanges changes = ChangedScreenRows();
-  return changes.top <= changes.bottom;
+  return fullFrame_ || shown_.Marked();
 }
 
 double SdlDisplay::NextPresentMs() const { return static_cast<double>(lastPeriod_ + 1) * refreshMs_; }
@@ -247,53 +245,10 @@ FitRect SdlDisplay::PictureInWindow() const {
   return FitFourThree(w, h);
 }
 
-bool SdlDisplay::TakeChanges(std::vector<Band>& bands) {
-  bands.clear();
-  if (!GraphicsOpen()) return false;
-  const int w = ScreenWidth();
-  const int h = ScreenHeight();
-  const auto& pixels = ScreenPixels();
-  const auto bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-  if (w <= 0 || h <= 0 || pixels.size() < bytes) return false;
-  if (fullFrame_ || shownW_ != w || shownH_ != h || shown_.size() != bytes) {
-    shown_.assign(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(bytes));
-    shownW_ = w;
-    shownH_ = h;
-    fullFrame_ = true;
-    ClearScreenChanges();
-    bands.push_back({0, h - 1, 0, w - 1});
-    return true;
-  }
-  // Rows next to each other whose changes lie close together make one band.
-  constexpr int kNear = 32;
-  const ScreenChanges changes = ChangedScreenRows();
-  bool open = false;
-  Band band{};
-  for (int y = std::max(changes.top, 0); y <= std::min(changes.bottom, h - 1); ++y) {
-    const RowChange& marks = changes.rows[y];
-    int left = std::max(marks.left, 0);
-    int right = std::min(marks.right, w - 1);
-    const std::uint8_t* now = &pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)];
-    std::uint8_t* was = &shown_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)];
-    // Drawn over with what was there (the ball erased and drawn again in its place) is no change.
-    while (left <= right && now[left] == was[left]) ++left;
-    while (right >= left && now[right] == was[right]) --right;
-    if (left > right) continue;
-    std::memcpy(was + left, now + left, static_cast<std::size_t>(right - left + 1));
-    if (open && band.bottom == y - 1 && left <= band.right + kNear && right >= band.left - kNear) {
-      band.bottom = y;
-      band.left = std::min(band.left, left);
-      band.right = std::max(band.right, right);
-      continue;
-    }
-    if (open) bands.push_back(band);
-    band = {y, y, left, right};
-    open = true;
-  }
-  if (open) bands.push_back(band);
-  ClearScreenChanges();
-  return true;
-}
+// Rows next to each other whose changes lie this close together make one rectangle to send.
+constexpr int kNearColumns = 32;
+
+bool SdlDisplay::TakeChanges() { return shown_.Take(bands_, fullFrame_, kNearColumns); }
 
 bool SdlDisplay::PresentSurface() {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -310,7 +265,7 @@ bool SdlDisplay::PresentSurface() {
     FullFrameNeeded();
   }
   const bool full = fullFrame_;
-  const bool picture = TakeChanges(bands_) && dest.w > 0 && dest.h > 0;
+  const bool picture = TakeChanges() && dest.w > 0 && dest.h > 0;
   if (!full && bands_.empty()) return false;
 
   const bool direct = DirectFormat(surface->format->format);
@@ -337,7 +292,7 @@ bool SdlDisplay::PresentSurface() {
     const int originY = direct ? dest.y : 0;
     const int pitch = target->pitch / 4;
     auto* base = static_cast<std::uint32_t*>(target->pixels);
-    for (const Band& band : bands_) {
+    for (const ScreenBand& band : bands_) {
       const auto [top, bottom] = scaler_.OutputRows(band.top, band.bottom);
       const auto [left, right] = scaler_.OutputColumns(band.left, band.right);
       if (top > bottom || left > right) continue;
@@ -374,7 +329,7 @@ bool SdlDisplay::PresentRenderer() {
   const FitRect dest = FitFourThree(outW, outH);
   if (GraphicsOpen() && MakeTexture(screen_, screenSize_, ScreenWidth(), ScreenHeight())) FullFrameNeeded();
   const bool full = fullFrame_;
-  const bool picture = TakeChanges(bands_) && screen_ != nullptr;
+  const bool picture = TakeChanges() && screen_ != nullptr;
   if (!full && bands_.empty()) return false;
   if (picture && !bands_.empty()) {
     // The bands come top to bottom.
@@ -390,7 +345,7 @@ bool SdlDisplay::PresentRenderer() {
       for (int y = first; y <= last; ++y) {
         auto* out =
             reinterpret_cast<Uint32*>(static_cast<Uint8*>(target) + static_cast<std::ptrdiff_t>(y - first) * pitch);
-        const std::uint8_t* in = &shown_[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)];
+        const std::uint8_t* in = &shown_.Pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)];
         for (int x = 0; x < w; ++x) out[x] = colours[in[x] & 15];
       }
       SDL_UnlockTexture(screen_);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/host/shown_screen.h"
 #include "platform/sdl/display_fit.h"
 #include "platform/sdl/sharp_scaler.h"
 
@@ -61,15 +62,10 @@ class SdlDisplay {
   const char* RendererName() const { return rendererName_; }
 
  private:
-  // A block of changed screen rows and the columns that changed in any of them.
-  struct Band {
-    int top, bottom, left, right;
-  };
-
   void UpdateRefresh();
-  // Takes the graphics library's marks, keeps only what differs from the picture shown,
-  // and brings shown_ up to the screen. False when there is no screen to show.
-  bool TakeChanges(std::vector<Band>& bands);
+  // Takes the graphics library's marks into shown_ (bands_: what changed since the last
+  // frame). False when there is no screen to show.
+  bool TakeChanges();
   void FullFrameNeeded();
   // The processor path: draws into the window surface and sends the changed rectangles.
   bool PresentSurface();
@@ -98,10 +94,9 @@ class SdlDisplay {
 
   Uint32 windowId_ = 0;
   SDL_Rect windowed_{};  // the window's place before full screen
-  std::vector<std::uint8_t> shown_;  // the screen as the window shows it
-  int shownW_ = 0, shownH_ = 0;
+  ShownScreen shown_;      // the screen as the window shows it
   bool fullFrame_ = true;  // the whole window must be drawn, whatever the pixels do
-  std::vector<Band> bands_;
+  std::vector<ScreenBand> bands_;
   std::vector<SDL_Rect> rects_;
   long lastPeriod_ = -1;  // the refresh period of the last present
   double refreshMs_ = 1000.0 / 60.0;

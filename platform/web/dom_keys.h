@@ -1,31 +1,23 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Translation of the browser's key events (KeyboardEvent.key and modifiers)
-// into the key codes of the keyboard buffer, as the window backend gives them.
+// The browser's key events (KeyboardEvent.key and the modifiers) as host keys
+// (platform/host/host_keys.h), so the page gives the window's codes.
 // Pure functions: testable without a browser.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
-struct DomKeyAction {
-  enum class Kind {
-    None,              // not the game's: the browser keeps the key
-    Ordinary,          // one ordinary code (typed characters included)
-    Extended,          // 0, then the scan code
-    Swallowed,         // the game's key, but it gives no code (Ctrl+Up); the page must not act on it
-    Break,             // Ctrl+Pause
-    ToggleFullscreen,  // F11, Alt+Enter
-    ReleaseMouse,      // Ctrl+F10
-  };
-  Kind kind = Kind::None;
-  std::uint8_t code = 0;
-
-  bool operator==(const DomKeyAction&) const = default;
-};
+#include "platform/host/host_keys.h"
 
 struct DomModifiers {
   bool ctrl = false, shift = false, alt = false, meta = false;
 };
 
-// A keydown's key value ("a", "Ä", "ArrowUp", "F1", " ") with its modifiers.
-DomKeyAction TranslateDomKey(std::string_view key, DomModifiers mods);
+// The host key a keydown's key value stands for ("a", "Ä", "ArrowUp", "F1", " ").
+HostKeyPress DomHostKey(std::string_view key);
+// The event's modifiers as the host's. Chrome reports AltGr on some systems as Ctrl+Alt:
+// together they count as neither, so the key types.
+HostModifiers DomHostModifiers(DomModifiers mods);
+
+// A keydown's key value with its modifiers as the keyboard buffer sees it; None leaves the
+// key to the browser (with the Meta key held, every key is the browser's).
+KeyAction TranslateDomKey(std::string_view key, DomModifiers mods);

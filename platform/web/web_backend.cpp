@@ -15,7 +15,10 @@
 
 #include "platform/devices/keyboard_feed.h"
 #include "platform/graphics/graphics_feed.h"
-#include "platform/services/host_mouse.h"
+#include "platform/host/host_mouse.h"
+#include "platform/host/mouse_buttons.h"
+#include "platform/host/shown_screen.h"
+#include "platform/host/tick_pacer.h"
 #include "platform/web/dom_keys.h"
 #include "platform/web/web_page.h"
 #include "platform/world/input_feed.h"
@@ -32,8 +35,6 @@ constexpr double kQuietIdleMs = 100.0;
 constexpr double kPresentMs = 1000.0 / 60.0;
 // A game loop that has fallen behind catches up without yielding, but not for longer than this.
 constexpr double kMaxBusyMs = 50.0;
-// More than this behind the tick slots, the pacing starts a new series.
-constexpr double kResyncMs = 100.0;
 // While the page is hidden the clock stands still; waits are cut into pieces this long.
 constexpr double kHiddenWaitMs = 250.0;
 // A touch that moves less than this (page pixels, summed) before it ends is a tap.
@@ -50,10 +51,10 @@ PageLink Page;
 class WebBackend final : public Backend {
  public:
   explicit WebBackend(int ticksPerSecond)
-      : periodMs_(1000.0 / std::max(1, ticksPerSecond)),
+      : pacer_(ticksPerSecond),
         origin_(emscripten_get_now()),
         // A press lasts at least two game ticks or 30 ms for the driver.
-        mouse_(std::max(30.0, 2.0 * periodMs_)) {
+        mouse_(std::max(30.0, 2000.0 / pacer_.Rate())) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, OnKeyDown);
     emscripten_set_mousedown_callback(kCanvas, this, true, OnMouseButton);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, OnMouseButton);
@@ -90,8 +91,7 @@ class WebBackend final : public Backend {
   int OpenDisplay(int width, int height) override {
     prallino_open_display(width, height);
     open_ = true;
-    shownVersion_ = ScreenVersion() - 1;
-    shown_.clear();
+    shown_.Forget();
     Present();
     return 0;
   }
@@ -106,19 +106,8 @@ class WebBackend final : public Backend {
   // The page's clock less the time it was hidden.
   double Now() override { return (hidden_ ? hiddenSince_ : emscripten_get_now()) - origin_ - hiddenTotal_; }
 
-  // Tick n of a series lies at start + n * period, worked out from n itself, so no rounding
-  // accumulates; a late wake-up is caught up by the next slots, which are then due at once.
-  void Pace() override {
-    const double now = Now();
-    const double next = seriesStart_ + static_cast<double>(seriesTicks_ + 1) * periodMs_;
-    if (seriesTicks_ < 0 || now - next > kResyncMs) {
-      seriesStart_ = now;
-      seriesTicks_ = 0;
-    } else {
-      ++seriesTicks_;
-    }
-    WaitUntil(seriesStart_ + static_cast<double>(seriesTicks_) * periodMs_);
-  }
+  // A late wake-up is caught up by the next slots, which are then due at once.
+  void Pace() override { WaitUntil(pacer_.NextSlot(Now())); }
 
   // WakeBy is left at the default: the time of day's hint falls due every hundredth, and a
   // quiet page woken that often costs several times the CPU of the 100 ms passes.
@@ -162,7 +151,7 @@ class WebBackend final : public Backend {
         return;
       }
       double ms = hidden_ ? kHiddenWaitMs : due - now;
-      if (open_ && ScreenVersion() != shownVersion_) {
+      if (open_ && shown_.Marked()) {
         ms = std::min(ms, std::max(0.0, lastPresent_ + kPresentMs - emscripten_get_now()));
       }
       Yield(ms);
@@ -175,7 +164,7 @@ class WebBackend final : public Backend {
   }
 
   void PresentIfDue() {
-    if (!open_ || ScreenVersion() == shownVersion_) return;
+    if (!open_ || !shown_.Marked()) return;
     if (emscripten_get_now() - lastPresent_ < kPresentMs) return;
     Present();
   }
@@ -185,31 +174,21 @@ class WebBackend final : public Backend {
   void Present() {
     if (!open_) return;
     const int width = ScreenWidth();
-    const int height = ScreenHeight();
-    const std::vector<std::uint8_t>& pixels = ScreenPixels();
-    const auto size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (width <= 0 || height <= 0 || pixels.size() < size) return;
-    shownVersion_ = ScreenVersion();
+    // The canvas takes whole rows: rows next to each other make one band, wherever they changed.
+    if (!shown_.Take(bands_, false, width)) return;
     lastPresent_ = emscripten_get_now();
-    int first = 0;
-    int last = height;
-    if (shown_.size() == size && rgba_.size() == size) {
-      const auto row = [&](int y) {
-        const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-        return std::equal(pixels.begin() + at, pixels.begin() + at + width, shown_.begin() + at);
-      };
-      while (first < height && row(first)) ++first;
-      if (first == height) return;
-      while (last > first && row(last - 1)) --last;
+    const int height = ScreenHeight();
+    const std::vector<std::uint8_t>& pixels = shown_.Pixels();
+    rgba_.resize(pixels.size());
+    for (const ScreenBand& band : bands_) {
+      const std::size_t end = static_cast<std::size_t>(band.bottom + 1) * static_cast<std::size_t>(width);
+      for (std::size_t i = static_cast<std::size_t>(band.top) * static_cast<std::size_t>(width); i < end; ++i) {
+        const std::uint32_t c = kPalette[pixels[i] & 15];
+        // Canvas pixels are R, G, B, A in memory: little-endian 0xAABBGGRR.
+        rgba_[i] = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+      }
+      prallino_present(rgba_.data(), width, height, band.top, band.bottom + 1);
     }
-    shown_.assign(pixels.begin(), pixels.begin() + size);
-    rgba_.resize(size);
-    for (std::size_t i = static_cast<std::size_t>(first) * width; i < static_cast<std::size_t>(last) * width; ++i) {
-      const std::uint32_t c = kPalette[pixels[i] & 15];
-      // Canvas pixels are R, G, B, A in memory: little-endian 0xAABBGGRR.
-      rgba_[i] = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-    }
-    prallino_present(rgba_.data(), width, height, first, last);
   }
 
   void Activity() {
@@ -224,25 +203,27 @@ class WebBackend final : public Backend {
   }
 
   bool HandleKey(const EmscriptenKeyboardEvent& e) {
-    const DomKeyAction action = TranslateDomKey(e.key, {e.ctrlKey != 0, e.shiftKey != 0, e.altKey != 0, e.metaKey != 0});
+    const KeyAction action = TranslateDomKey(e.key, {e.ctrlKey != 0, e.shiftKey != 0, e.altKey != 0, e.metaKey != 0});
     switch (action.kind) {
-      case DomKeyAction::Kind::None:
+      case KeyAction::Kind::None:
+      case KeyAction::Kind::Screenshot:  // F12 is the browser's
         return false;
-      case DomKeyAction::Kind::Ordinary:
+      case KeyAction::Kind::Ordinary:
+      case KeyAction::Kind::Typed:
         PushKey(action.code);
         break;
-      case DomKeyAction::Kind::Extended:
+      case KeyAction::Kind::Extended:
         PushExtendedKey(action.code);
         break;
-      case DomKeyAction::Kind::Swallowed:
+      case KeyAction::Kind::Swallowed:
         break;
-      case DomKeyAction::Kind::Break:
+      case KeyAction::Kind::Break:
         if (!e.repeat) RequestBreak();
         break;
-      case DomKeyAction::Kind::ToggleFullscreen:
+      case KeyAction::Kind::ToggleFullscreen:
         if (!e.repeat) prallino_toggle_fullscreen();
         break;
-      case DomKeyAction::Kind::ReleaseMouse:
+      case KeyAction::Kind::ReleaseMouse:
         if (!e.repeat) SetLock(false);
         break;
     }
@@ -252,11 +233,12 @@ class WebBackend final : public Backend {
 
   // ---- Mouse
 
-  static int ButtonBit(unsigned short button) {
+  // Which driver button a page's button (MouseEvent.button) is, or -1.
+  static int DomButtonBit(unsigned short button) {
     switch (button) {
-      case 0: return 0;  // left
-      case 2: return 1;  // right
-      case 1: return 2;  // middle
+      case 0: return ButtonBit(MouseButton::Left);
+      case 2: return ButtonBit(MouseButton::Right);
+      case 1: return ButtonBit(MouseButton::Middle);
       default: return -1;
     }
   }
@@ -266,7 +248,7 @@ class WebBackend final : public Backend {
   }
 
   bool HandleButton(bool down, const EmscriptenMouseEvent& e) {
-    const int bit = ButtonBit(e.button);
+    const int bit = DomButtonBit(e.button);
     const double now = Now();
     if (bit < 0 || !open_ || !mouse_.DriverInUse(now)) return false;
     Activity();
@@ -387,8 +369,8 @@ class WebBackend final : public Backend {
     if (driver) {
       // The keyboard goes first: the blur of its field lets go of the mouse's buttons.
       prallino_touch_keyboard(0);
-      mouse_.Press(0, now);
-      mouse_.Release(0, now);
+      mouse_.Press(ButtonBit(MouseButton::Left), now);
+      mouse_.Release(ButtonBit(MouseButton::Left), now);
     } else if (open_) {
       prallino_touch_keyboard(1);
     }
@@ -418,22 +400,20 @@ class WebBackend final : public Backend {
     return EM_FALSE;
   }
 
-  double periodMs_;
+  TickPacer pacer_;
   double origin_;
   bool hidden_ = false;
   double hiddenSince_ = 0.0;
   double hiddenTotal_ = 0.0;
-  double seriesStart_ = 0.0;
-  std::int64_t seriesTicks_ = -1;
   double lastYield_ = 0.0;
   double lastActivity_ = 0.0;  // the last input event; the run's start counts as one
   bool shutDown_ = false;
   bool closing_ = false;
 
   bool open_ = false;
-  std::uint64_t shownVersion_ = 0;
   double lastPresent_ = -1.0e9;
-  std::vector<std::uint8_t> shown_;   // the palette numbers in the canvas
+  ShownScreen shown_;  // the palette numbers in the canvas
+  std::vector<ScreenBand> bands_;
   std::vector<std::uint32_t> rgba_;
 
   bool locked_ = false;

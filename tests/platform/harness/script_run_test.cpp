@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Running scripts: when lines are due, what they do, and when the run ends.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/runtime/halt.h"
 #include "platform/seam/backend.h"
 #include "support/halt_code.h"
+#include "support/null_backend.h"
 
 namespace {
 
@@ -59,6 +61,40 @@ TEST_F(ScriptRun, WaitHoldsBackTheLinesAfterItFromWhenItRan) {
   EXPECT_EQ(NextScriptTime(), 155);
   RunScript(155);
   EXPECT_EQ(TakeKeys(), std::vector<int>{'c'});
+}
+
+// A backend that keeps the times it was told something is due (WakeBy).
+class WakeRecorder final : public NullBackend {
+ public:
+  explicit WakeRecorder(std::vector<double>* wakes) : wakes_(wakes) {}
+  void WakeBy(double ms) override { wakes_->push_back(ms); }
+
+ private:
+  std::vector<double>* wakes_;
+};
+
+// The window's waits for the player end when the next line is due: the script tells the
+// backend at every look that leaves a line (or the end of the last wait) to come.
+TEST_F(ScriptRun, EachLookTellsTheBackendWhenTheNextLineIsDue) {
+  std::vector<double> wakes;
+  ResetPlatform(options_, std::make_unique<WakeRecorder>(&wakes));
+  Start("key a\nwait 100\nkey b\nwait 10\nkey c\nwait 50\n");
+  RunScript(40);
+  EXPECT_EQ(wakes, std::vector<double>{140});
+  RunScript(139.9);
+  EXPECT_EQ(wakes, (std::vector<double>{140, 140}));
+  RunScript(145);
+  EXPECT_EQ(wakes, (std::vector<double>{140, 140, 155}));
+  wakes.clear();
+  RunScript(155);  // c and the last wait: the run may end at 205
+  EXPECT_EQ(wakes, std::vector<double>{205});
+  TakeKeys();
+  wakes.clear();
+  RunScript(205);
+  EXPECT_TRUE(wakes.empty()) << "nothing left to wait for";
+  StopScript();
+  RunScript(206);
+  EXPECT_TRUE(wakes.empty()) << "no script";
 }
 
 TEST_F(ScriptRun, LinesRunWhenTheProgramLooksAtItsInput) {

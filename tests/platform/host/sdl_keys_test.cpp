@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Host key events as the keyboard buffer sees them.
+// The window's key events (SDL key symbols and modifiers) as the keyboard buffer sees them.
 #include <gtest/gtest.h>
 
 #include "platform/sdl/key_map.h"
@@ -20,9 +20,10 @@ struct KeyCase {
 KeyAction Ord(std::uint8_t code) { return {Kind::Ordinary, code}; }
 KeyAction Ext(std::uint8_t scan) { return {Kind::Extended, scan}; }
 KeyAction Act(Kind kind) { return {kind, 0}; }
+KeyAction Typed(char c) { return {Kind::Typed, static_cast<std::uint8_t>(c)}; }
 const KeyAction kNothing{};
 
-TEST(KeyMap, KeyDownTable) {
+TEST(SdlKeys, KeyDownTable) {
   const KeyCase cases[] = {
       {"RET", SDLK_RETURN, KMOD_NONE, Ord(kKeyEnter)},
       {"keypad Enter", SDLK_KP_ENTER, KMOD_NUM, Ord(kKeyEnter)},
@@ -41,7 +42,18 @@ TEST(KeyMap, KeyDownTable) {
       {"Alt-Z", SDLK_z, KMOD_LALT, Ext(44)},
       {"Alt-1", SDLK_1, KMOD_LALT, Ext(kScanAlt1)},
       {"Alt-0", SDLK_0, KMOD_LALT, Ext(kScanAlt0)},
-      {"AltGr-Q types through text input", SDLK_q, KMOD_RALT, kNothing},
+      {"AltGr-Q types through text input", SDLK_q, KMOD_RALT, Typed('q')},
+      {"AltGr as mode switch types too", SDLK_q, KMOD_MODE, Typed('q')},
+      {"Alt with AltGr types", SDLK_q, KMOD_LALT | KMOD_RALT, Typed('q')},
+      {"Shift-Alt-A", SDLK_a, KMOD_LALT | KMOD_LSHIFT, Ext(30)},
+      {"Alt-9", SDLK_9, KMOD_LALT, Ext(kScanAlt1 + 8)},
+      {"Ctrl-Alt-Q is neither", SDLK_q, KMOD_LCTRL | KMOD_LALT, kNothing},
+      {"Ctrl-1 gives nothing", SDLK_1, KMOD_LCTRL, kNothing},
+      {"AltGr-F1 counts as Alt", SDLK_F1, KMOD_RALT, Ext(kScanAltF1)},
+      {"Alt-F10 is not the mouse key", SDLK_F10, KMOD_LALT, Ext(kScanAltF1 + 9)},
+      {"the ladder: Alt over Ctrl over Shift", SDLK_F3, KMOD_LALT | KMOD_LCTRL | KMOD_LSHIFT, Ext(kScanAltF1 + 2)},
+      {"the ladder: Ctrl over Shift", SDLK_F3, KMOD_LCTRL | KMOD_LSHIFT, Ext(kScanCtrlF1 + 2)},
+      {"F13 is not a PC key", SDLK_F13, KMOD_NONE, kNothing},
       {"Up", SDLK_UP, KMOD_NONE, Ext(kScanUp)},
       {"Down", SDLK_DOWN, KMOD_NONE, Ext(kScanDown)},
       {"Left", SDLK_LEFT, KMOD_NONE, Ext(kScanLeft)},
@@ -59,7 +71,8 @@ TEST(KeyMap, KeyDownTable) {
       {"Ctrl-End", SDLK_END, KMOD_LCTRL, Ext(kScanCtrlEnd)},
       {"Ctrl-PgUp", SDLK_PAGEUP, KMOD_LCTRL, Ext(kScanCtrlPgUp)},
       {"Ctrl-PgDn", SDLK_PAGEDOWN, KMOD_LCTRL, Ext(kScanCtrlPgDn)},
-      {"Ctrl-Up is not a key of the PC keyboard read", SDLK_UP, KMOD_LCTRL, kNothing},
+      {"Ctrl-Up is not a key of the PC keyboard read", SDLK_UP, KMOD_LCTRL, Act(Kind::Swallowed)},
+      {"Ctrl-Ins neither", SDLK_INSERT, KMOD_LCTRL, Act(Kind::Swallowed)},
       {"keypad 8 without NumLock", SDLK_KP_8, KMOD_NONE, Ext(kScanUp)},
       {"keypad 3 without NumLock", SDLK_KP_3, KMOD_NONE, Ext(kScanPgDn)},
       {"keypad 0 without NumLock", SDLK_KP_0, KMOD_NONE, Ext(kScanIns)},
@@ -69,14 +82,17 @@ TEST(KeyMap, KeyDownTable) {
       {"keypad 8 with NumLock types a digit", SDLK_KP_8, KMOD_NUM, kNothing},
       {"keypad 8 with NumLock and Shift", SDLK_KP_8, KMOD_NUM | KMOD_LSHIFT, Ext(kScanUp)},
       {"keypad 5 without NumLock", SDLK_KP_5, KMOD_NONE, kNothing},
+      {"Alt with keypad 5 is no Alt digit", SDLK_KP_5, KMOD_LALT | KMOD_NUM, kNothing},
+      {"keypad 8 with Shift alone types a digit", SDLK_KP_8, KMOD_LSHIFT, kNothing},
       {"Ctrl-A", SDLK_a, KMOD_LCTRL, Ord(1)},
       {"Ctrl-Z", SDLK_z, KMOD_RCTRL, Ord(26)},
       {"Ctrl-Shift-C", SDLK_c, KMOD_LCTRL | KMOD_LSHIFT, Ord(3)},
-      {"Ctrl with AltGr types, it is not a control key", SDLK_q, KMOD_LCTRL | KMOD_RALT, kNothing},
-      {"a letter types", SDLK_q, KMOD_NONE, kNothing},
-      {"a shifted letter types", SDLK_q, KMOD_LSHIFT, kNothing},
-      {"a digit types", SDLK_1, KMOD_NONE, kNothing},
-      {"space types", SDLK_SPACE, KMOD_NONE, kNothing},
+      {"Ctrl with AltGr types, it is not a control key", SDLK_q, KMOD_LCTRL | KMOD_RALT, Typed('q')},
+      {"a letter types", SDLK_q, KMOD_NONE, Typed('q')},
+      // The symbol is the key's, not the shifted character: the text event brings that.
+      {"a shifted letter types", SDLK_q, KMOD_LSHIFT, Typed('q')},
+      {"a digit types", SDLK_1, KMOD_NONE, Typed('1')},
+      {"space types through text input alone", SDLK_SPACE, KMOD_NONE, kNothing},
       {"Ctrl-Break", SDLK_PAUSE, KMOD_LCTRL, Act(Kind::Break)},
       {"Ctrl-ScrollLock", SDLK_SCROLLLOCK, KMOD_RCTRL, Act(Kind::Break)},
       {"Pause alone", SDLK_PAUSE, KMOD_NONE, kNothing},
@@ -86,6 +102,9 @@ TEST(KeyMap, KeyDownTable) {
       {"F12", SDLK_F12, KMOD_NONE, Act(Kind::Screenshot)},
       {"Shift-F12", SDLK_F12, KMOD_LSHIFT, Act(Kind::Screenshot)},
       {"Ctrl+F10", SDLK_F10, KMOD_LCTRL, Act(Kind::ReleaseMouse)},
+      {"Ctrl+F11 is full screen", SDLK_F11, KMOD_LCTRL, Act(Kind::ToggleFullscreen)},
+      {"Ctrl+Enter", SDLK_RETURN, KMOD_RCTRL, Ord(kKeyCtrlEnter)},
+      {"Ctrl+Backspace", SDLK_BACKSPACE, KMOD_LCTRL, Ord(kKeyCtrlBackspace)},
   };
   for (const KeyCase& c : cases) {
     const KeyAction got = TranslateKeyDown(c.sym, c.mod);
@@ -94,16 +113,17 @@ TEST(KeyMap, KeyDownTable) {
   }
 }
 
-TEST(KeyMap, LeftAltAloneMakesNoCharacterAltGrStillTypes) {
-  EXPECT_TRUE(AltCombination(KMOD_LALT));
-  EXPECT_TRUE(AltCombination(KMOD_LALT | KMOD_LSHIFT | KMOD_NUM));
-  EXPECT_FALSE(AltCombination(KMOD_NONE));
-  EXPECT_FALSE(AltCombination(KMOD_RALT)) << "AltGr";
-  EXPECT_FALSE(AltCombination(KMOD_MODE)) << "AltGr as mode switch";
-  EXPECT_FALSE(AltCombination(KMOD_LCTRL | KMOD_LALT)) << "Ctrl+Alt stands for AltGr on some systems";
+TEST(SdlKeys, LeftAltAloneMakesNoCharacterAltGrStillTypes) {
+  const auto alt = [](std::uint16_t mod) { return AltCombination(SdlHostModifiers(mod)); };
+  EXPECT_TRUE(alt(KMOD_LALT));
+  EXPECT_TRUE(alt(KMOD_LALT | KMOD_LSHIFT | KMOD_NUM));
+  EXPECT_FALSE(alt(KMOD_NONE));
+  EXPECT_FALSE(alt(KMOD_RALT)) << "AltGr";
+  EXPECT_FALSE(alt(KMOD_MODE)) << "AltGr as mode switch";
+  EXPECT_FALSE(alt(KMOD_LCTRL | KMOD_LALT)) << "Ctrl+Alt stands for AltGr on some systems";
 }
 
-TEST(KeyMap, TextBecomesCp437) {
+TEST(SdlKeys, TextBecomesCp437) {
   struct TextCase {
     const char* name;
     const char* utf8;

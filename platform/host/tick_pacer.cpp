@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/sdl/tick_pacer.h"
+#include "platform/host/tick_pacer.h"
 
 #include <algorithm>
 

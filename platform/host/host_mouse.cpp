@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/services/host_mouse.h"
+#include "platform/host/host_mouse.h"
 
 #include <cmath>
 
