@@ -331,6 +331,7 @@ bool SdlDisplay::PresentRenderer() {
   const bool full = fullFrame_;
   const bool picture = TakeChanges() && screen_ != nullptr;
   if (!full && bands_.empty()) return false;
+  bool lost = false;
   if (picture && !bands_.empty()) {
     // The bands come top to bottom.
     const int first = bands_.front().top;
@@ -350,12 +351,12 @@ bool SdlDisplay::PresentRenderer() {
       }
       SDL_UnlockTexture(screen_);
     } else {
-      FullFrameNeeded();
+      lost = true;  // the texture keeps the old rows: the next frame sends them all
     }
     sharpValid_ = false;
   }
   DrawRenderer(picture, dest);
-  fullFrame_ = false;
+  fullFrame_ = lost;
   return true;
 }
 
