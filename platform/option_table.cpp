@@ -191,6 +191,13 @@ constexpr OptionSpec kOptions[] = {
              "(Space pauses, ESC stops, F12 still takes a shot)",
      .read = ReadReplaySpeed,
      .needsReplay = true},
+    {.name = "--replay-output",
+     .kind = K::Folder,
+     .argument = "DIR",
+     .help = "keep the files a replay writes (its high scores) in DIR, a new or empty\n"
+             "folder; without it a replay runs in a folder of its own that goes with it",
+     .path = &O::replayOutput,
+     .needsReplay = true},
     {.name = "--help", .kind = K::Switch, .help = "print this text and exit", .flag = &O::help},
     {.name = "--version", .kind = K::Switch, .help = "print the version and exit", .flag = &O::version},
 };
