@@ -2,7 +2,7 @@
 // The script and journal files that the options name are read whole before the run
 // starts: what cannot be read so (a device, a pipe, a file too large, a journal that
 // would unpack to too much) is refused with one line and exit 64, in bounded memory
-// and without waiting.
+// (a journal in less than 64 MiB) and without waiting.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +27,8 @@ constexpr std::size_t kAddressSpace = std::size_t{1} << 30;
 // some twenty times its text, twice that under AddressSanitizer, which keeps freed blocks).
 constexpr long kMostKilobytesUnread = 64 * 1024;
 constexpr long kMostKilobytesRead = (kAddressSanitizer ? 1024 : 512) * 1024;
+// A journal is read a block at a time: any refused one is held in far less.
+constexpr long kMostKilobytesJournal = 64 * 1024;
 
 std::string FormatLine() {
   JournalSettings settings;
@@ -45,26 +47,41 @@ std::string ScriptAtTheLimit() {
   return text += kBadLastLine;
 }
 
-// A journal of exactly the largest size: one stored block of waits that ends in an entry
-// that cannot be.
+// A journal of exactly the largest size: stored blocks of waits, the last of which ends in an
+// entry that cannot be.
 std::string JournalAtTheLimit() {
-  const std::string line = FormatLine();
-  std::string raw;
-  const std::size_t rawSize = kLargestInputFile - line.size() - kBlockHeaderBytes;
-  raw.reserve(rawSize);
-  while (raw.size() + 3 <= rawSize) raw += "\x01\x02";  // a wait of a microsecond
-  raw.append(rawSize - raw.size(), '\0');
-  unsigned char header[kBlockHeaderBytes];
-  RawBlockHeader(raw, header);
-  return line + std::string(reinterpret_cast<const char*>(header), sizeof header) + raw;
+  std::string file = FormatLine();
+  file.reserve(kLargestInputFile);
+  for (std::uint32_t sequence = 0; file.size() < kLargestInputFile; ++sequence) {
+    const std::size_t room = kLargestInputFile - file.size() - kBlockHeaderBytes;
+    const bool last = room <= kLargestJournalBlock;
+    std::string raw;
+    const std::size_t rawSize = last ? room : kLargestJournalBlock;
+    raw.reserve(rawSize);
+    while (raw.size() + 3 <= rawSize) raw += "\x01\x00";  // a wait that ends where the clock is
+    raw.append(rawSize - raw.size(), last ? '\0' : '\x03');
+    unsigned char header[kBlockHeaderBytes];
+    RawBlockHeader(sequence, raw, header);
+    file += std::string(reinterpret_cast<const char*>(header), sizeof header) + raw;
+  }
+  return file;
 }
 
-// A journal under the largest size whose blocks would unpack to gigabytes.
-std::string JournalThatUnpacksToGigabytes() {
-  const std::string block = CompressedBlock(std::string(std::size_t{16} << 20, '\0'));
+// Journals under the largest size whose blocks would unpack to gigabytes: of quit requests
+// (an entry a byte), and of file searches (a hundred bytes an entry).
+std::string JournalThatUnpacksTo(const std::string& entries) {
+  std::string raw;
+  while (raw.size() + entries.size() <= kLargestJournalBlock) raw += entries;
   std::string file = FormatLine();
-  while (file.size() + block.size() <= kLargestInputFile) file += block;
-  return file;
+  for (std::uint32_t sequence = 0;; ++sequence) {
+    const std::string block = PackedBlock(sequence, raw);
+    if (file.size() + block.size() > kLargestInputFile) return file;
+    file += block;
+  }
+}
+std::string ManyEntries() { return JournalThatUnpacksTo("\x03"); }
+std::string ManyEntryBytes() {
+  return JournalThatUnpacksTo(std::string("\x16\x00\x00\x00\x00\x64", 6) + std::string(100, 'n'));
 }
 
 TEST(InputFiles, WhatCannotBeReadWholeIsRefusedWithOneLineInBoundedMemory) {
@@ -91,8 +108,9 @@ TEST(InputFiles, WhatCannotBeReadWholeIsRefusedWithOneLineInBoundedMemory) {
        ":" + std::to_string(kScriptWaits + 2) + ": mouse needs move, down, up or click"},
       {"at the limit, refused for its last entry", "--replay", "", JournalAtTheLimit, 0, true,
        ": the journal is damaged (an entry that cannot be)"},
-      {"unpacking to gigabytes", "--replay", "", JournalThatUnpacksToGigabytes, 0, true,
-       ": the journal unpacks to more than 128 MiB"},
+      {"unpacking to gigabytes of entries", "--replay", "", ManyEntries, 0, true,
+       ": the journal holds more than 64 Mi entries"},
+      {"unpacking to gigabytes", "--replay", "", ManyEntryBytes, 0, true, ": the journal unpacks to more than 128 MiB"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + c.option);
@@ -113,7 +131,9 @@ TEST(InputFiles, WhatCannotBeReadWholeIsRefusedWithOneLineInBoundedMemory) {
     EXPECT_EQ(run.exitCode, 64);
     EXPECT_EQ(run.err, "prallino: " + path + c.message + "\n");
     EXPECT_TRUE(run.out.empty());
-    EXPECT_LT(run.peakKilobytes, c.read ? kMostKilobytesRead : kMostKilobytesUnread);
+    EXPECT_LT(run.peakKilobytes, std::string(c.option) == "--replay" ? kMostKilobytesJournal
+                                 : c.read                            ? kMostKilobytesRead
+                                                                     : kMostKilobytesUnread);
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "t.jsonl")) << "nothing started";
     std::cout << "[ peak     ] " << c.name << " " << c.option << ": " << run.peakKilobytes << " KB\n";
   }
