@@ -154,7 +154,9 @@ std::optional<Refusal> Run::ReadInputFiles() {
 std::unique_ptr<Backend> Run::MakeBackend() const {
   if (options_.headless) return MakeHeadlessBackend(options_.ticksPerSecond);
 #ifdef PRALLINO_HAVE_SDL
-  return MakeSdlBackend(options_.ticksPerSecond, options_.fullscreen, shotFolder_);
+  // A replay's screenshots go where the player started, not into the replay's own folder.
+  return MakeSdlBackend(options_.ticksPerSecond, options_.fullscreen, shotFolder_,
+                        replayFolder_.startedIn.empty() ? "." : replayFolder_.startedIn);
 #elif defined(PRALLINO_HAVE_WEB)
   return MakeWebBackend(options_.ticksPerSecond);
 #else

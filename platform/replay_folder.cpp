@@ -69,7 +69,9 @@ bool EnterReplayFolder(PlatformOptions& options, ReplayFolder& folder, std::stri
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/prallino-replay-XXXXXX";
   folder.previous = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder.previous >= 0 && mkdtemp(pattern.data()) != nullptr) {
+  std::error_code ec;
+  folder.startedIn = fs::current_path(ec).string();
+  if (folder.previous >= 0 && !ec && mkdtemp(pattern.data()) != nullptr) {
     folder.path = pattern;
     AnchorOptionPaths(options);
     if (chdir(folder.path.c_str()) == 0) return true;

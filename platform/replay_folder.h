@@ -10,8 +10,9 @@
 
 // The folder a replay runs in, and the one to go back to.
 struct ReplayFolder {
-  std::string path;  // empty: none entered
-  int previous = -1;  // the current directory before, open
+  std::string path;       // empty: none entered
+  int previous = -1;      // the current directory before, open
+  std::string startedIn;  // and its name
 };
 
 // Whether dir may take a replay's files: it does not exist yet, or it is an empty folder;
