@@ -26,8 +26,8 @@
   const kSaveDir = '/prallino';  // play: the folder kept in IndexedDB
   const kResults = 'PRALLINO.RES';
   const scripted = params.has('script');
-  // A scripted run and a replay keep their files in memory: a replay writes PRALLINO.RES,
-  // which must not take the place of the stored one.
+  // A scripted run and a replay keep their files in memory: a replay's PRALLINO.RES (in a
+  // folder of its own, kept only with replay-output) must not take the place of the stored one.
   const scratch = scripted || params.has('replay');
 
   // ---- The options from the query
@@ -148,7 +148,8 @@
     ended(code) {
       if (window.prallino.exitCode !== null) return;
       window.prallino.exitCode = code;
-      showText(outLines, code);
+      // The program's own lines on standard error too: why a run was refused, or how a replay ended.
+      showText(outLines.concat(errLines), code);
       exitResolve(code);
     },
     toggleFullscreen() {
