@@ -180,7 +180,8 @@ int Run::Play() {
     std::cerr << "replay stopped\n";
     return kExitScriptEnded;
   } catch (const ReplayOutOfStep& step) {
-    std::cerr << "prallino: " << OutOfStepMessage(step, PRALLINO_VERSION) << "\n";
+    // The recorded version comes from the journal: its bytes are shown, not sent to the terminal.
+    std::cerr << "prallino: " << Printable(OutOfStepMessage(step, PRALLINO_VERSION)) << "\n";
     return kExitReplayOutOfStep;
   } catch (const std::exception& failure) {
     std::cerr << "prallino: internal error: " << failure.what() << "\n";

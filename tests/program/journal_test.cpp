@@ -373,6 +373,8 @@ TEST(Journal, AReplayWhoseGameDiffersEndsOutOfStepAtTheFirstDifferentSecond) {
       {"by another version", WithProgram(changed, "0.9.0"), 65,
        line + " (recorded by 0.9.0, this is " PRALLINO_VERSION ")\n"},
       {"another version, the same game", WithProgram(good, "0.9.0"), 0, ""},
+      {"a version that would send control codes", WithProgram(changed, "9\x1b]2;x\x07"), 65,
+       line + " (recorded by 9\\x1B]2;x\\x07, this is " PRALLINO_VERSION ")\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
