@@ -5,6 +5,7 @@
 // (a journal in less than 64 MiB) and without waiting.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -84,8 +85,22 @@ std::string ManyEntryBytes() {
   return JournalThatUnpacksTo(std::string("\x16\x00\x00\x00\x00\x64", 6) + std::string(100, 'n'));
 }
 
+// Writes the bytes into the folder's file from a child process, so that the test never holds
+// them (freed memory stays resident under AddressSanitizer, and a forked run would count it).
+void WriteInAChild(const RunFolder& folder, const std::string& name, std::string (*bytes)()) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    folder.Write(name, bytes());
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 TEST(InputFiles, WhatCannotBeReadWholeIsRefusedWithOneLineInBoundedMemory) {
-  // The bytes are made for each case and let go before the run: a child forked from the test
+  // The bytes are made for each case in a child of their own: a child forked from the test
   // starts with the test's own memory, and its peak is to be the program's.
   const struct {
     const char* name;
@@ -119,7 +134,7 @@ TEST(InputFiles, WhatCannotBeReadWholeIsRefusedWithOneLineInBoundedMemory) {
     std::string path = c.path;
     if (path.empty()) {
       path = "in.txt";
-      folder.Write(path, c.bytes());
+      WriteInAChild(folder, path, c.bytes);
       if (c.extend != 0) {
         std::filesystem::resize_file(folder.path() / path, c.extend);
       } else {
