@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/options.h"
-#include "platform/services/exit_codes.h"
+#include "platform/runtime/exit_codes.h"
 #include "run.h"
 
 int main(int argc, char** argv) {

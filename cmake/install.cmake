@@ -34,7 +34,7 @@ foreach(size ${PRALLINO_ICON_SIZES})
   list(APPEND ICON_FILES ${ICON_DIR}/${size}.png)
 endforeach()
 add_executable(makeicon tools/makeicon.cpp)
-target_link_libraries(makeicon PRIVATE prallino_shell prallino_platform)
+target_link_libraries(makeicon PRIVATE prallino_shell prallino_platform prallino_whole_tree)
 add_custom_command(
   OUTPUT ${ICON_FILES} ${WINDOW_ICON_SOURCE}
   COMMAND makeicon ${ICON_DIR} ${WINDOW_ICON_SOURCE}

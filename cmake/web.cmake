@@ -58,7 +58,7 @@ add_custom_command(
   COMMAND ${PRALLINO_HOST_CXX} -std=c++20 -O1 -I${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tools/makefonts.cpp -lz
           -o ${PRALLINO_MAKEFONTS}
   DEPENDS ${CMAKE_SOURCE_DIR}/tools/makefonts.cpp ${CMAKE_SOURCE_DIR}/platform/graphics/fonts_data.h
-          ${CMAKE_SOURCE_DIR}/platform/services/cp437.h check_layers
+          ${CMAKE_SOURCE_DIR}/platform/text/cp437.h check_layers
   COMMENT "Building the font tool for the host")
 
 set(PRALLINO_WEB_PAGE_FILES index.html page.js page.css)
@@ -66,7 +66,7 @@ set(PRALLINO_WEB_PAGE_FILES index.html page.js page.css)
 # The backend's layer and the program's link flags, once the layers and the program exist.
 function(prallino_web_finish)
   set(web ${CMAKE_SOURCE_DIR}/platform/web)
-  prallino_layer(prallino_web FOLDERS platform/web LINKS prallino_harness prallino_services prallino_graphics)
+  prallino_layer(prallino_web FOLDERS platform/web LINKS prallino_harness prallino_services)
   target_link_libraries(prallino_all INTERFACE prallino_web)
   target_compile_definitions(prallino_all INTERFACE PRALLINO_HAVE_WEB=1)
   set_target_properties(prallino PROPERTIES SUFFIX .js)

@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
-# The window backend on X11 uses Xlib itself for two things: it takes over Xlib's error
+# The window backend on X11 uses Xlib itself for three things: it takes over Xlib's error
 # handlers (platform/sdl/x11_errors.cpp), so that a window destroyed by another client or a
-# lost X connection ends the run as a close of the window does, rather than through Xlib's
-# exit(1); and it sizes the window for full screen where no window manager does
-# (platform/sdl/x11_fullscreen.cpp). Without Xlib both are left out.
+# lost X connection ends the run as a close of the window does, and no X error ends it
+# through Xlib's exit(1); it waits for input on the window's connection itself
+# (platform/sdl/x11_wait.cpp); and it sizes the window for full screen where no window
+# manager does (platform/sdl/x11_fullscreen.cpp). Without Xlib all three are left out.
 if(TARGET prallino_sdl)
   find_package(X11)
   if(X11_FOUND)

@@ -5,9 +5,9 @@
 
 #include "game/playfield.h"
 #include "game/stars.h"
+#include "platform/devices/speaker.h"
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
-#include "platform/services/speaker.h"
 #include "records/flags.h"
 #include "records/records.h"
 #include "screen/geometry.h"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "game/name_entry.h"
 
+#include "platform/devices/clock.h"
+#include "platform/devices/key_codes.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/speaker.h"
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
-#include "platform/services/clock.h"
-#include "platform/services/key_codes.h"
-#include "platform/services/keyboard.h"
-#include "platform/services/speaker.h"
 #include "records/flags.h"
 #include "screen/geometry.h"
 #include "screen/windows.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/services/range_check.h"
+#include "platform/runtime/range_check.h"
 #include "records/records.h"
 
 // The characters a name may contain.

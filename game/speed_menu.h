@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/services/range_check.h"
+#include "platform/runtime/range_check.h"
 
 // One line of the menu and the settings it applies.
 struct SpeedChoice {

@@ -2,9 +2,9 @@
 #include "game/stars.h"
 
 #include "game/playfield.h"
+#include "platform/devices/random.h"
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
-#include "platform/services/random.h"
 #include "records/records.h"
 #include "screen/geometry.h"
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "help/help.h"
 
+#include "platform/devices/clock.h"
+#include "platform/devices/key_codes.h"
+#include "platform/devices/keyboard.h"
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
-#include "platform/services/clock.h"
-#include "platform/services/key_codes.h"
-#include "platform/services/keyboard.h"
 #include "records/stop.h"
 #include "screen/choice.h"
 #include "screen/geometry.h"

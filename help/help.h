@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/services/range_check.h"
+#include "platform/runtime/range_check.h"
 
 // Entries 1-4 the page titles, then 13 lines per page, page 1 first.
 extern const CheckedArray<std::string_view, 1, 56> HelpText;

@@ -6,8 +6,10 @@
 #include <limits>
 #include <optional>
 
+#include "platform/devices/clock.h"
+#include "platform/devices/clock_feed.h"
 #include "platform/graphics/adapter_name.h"
-#include "platform/services/clock.h"
+#include "platform/graphics/graphics_feed.h"
 
 namespace {
 

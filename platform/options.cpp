@@ -3,7 +3,7 @@
 
 #include "platform/harness/input_file.h"
 #include "platform/option_table.h"
-#include "platform/services/printable.h"
+#include "platform/text/printable.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_feed.h"
 #include "platform/harness/journal_format.h"
 
 struct PlatformOptions {

@@ -13,7 +13,7 @@
 #include <system_error>
 
 #include "platform/data_folder.h"
-#include "platform/services/whole_file.h"
+#include "platform/files/whole_file.h"
 
 namespace {
 

@@ -1,21 +1,21 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/reset.h"
 
-#include "platform/graphics/graphics.h"
+#include "platform/devices/clock_feed.h"
+#include "platform/devices/dos_feed.h"
+#include "platform/devices/keyboard_feed.h"
+#include "platform/devices/mouse_driver_feed.h"
+#include "platform/devices/random.h"
+#include "platform/graphics/graphics_feed.h"
 #include "platform/harness/journal.h"
 #include "platform/harness/script.h"
 #include "platform/harness/sound_log.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/services/clock.h"
-#include "platform/services/dos.h"
-#include "platform/services/halt.h"
-#include "platform/services/heap.h"
-#include "platform/services/input.h"
-#include "platform/services/keyboard.h"
-#include "platform/services/mouse_driver.h"
-#include "platform/services/random.h"
-#include "platform/services/system.h"
-#include "platform/services/text_output.h"
+#include "platform/runtime/halt.h"
+#include "platform/runtime/heap_feed.h"
+#include "platform/runtime/system.h"
+#include "platform/runtime/text_output_feed.h"
+#include "platform/world/input_feed.h"
 
 void ResetPlatform(const PlatformOptions& options, std::unique_ptr<Backend> backend) {
   StopScript();

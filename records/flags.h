@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/services/halt.h"
+#include "platform/runtime/halt.h"
 
 struct ShellFlags {
   bool SoundOn = false;         // "Mit Sound ?"; toggled by S

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/services/range_check.h"
+#include "platform/runtime/range_check.h"
 
 struct StarRecord {
   std::uint8_t active = 0;

@@ -2,8 +2,8 @@
 #include "records/stop.h"
 
 #include "platform/graphics/graphics.h"
-#include "platform/services/exit_codes.h"
-#include "platform/services/halt.h"
+#include "platform/runtime/exit_codes.h"
+#include "platform/runtime/halt.h"
 
 void EmergencyStop() {
   if (GraphicsOpen()) cleardevice();

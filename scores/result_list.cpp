@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/devices/clock.h"
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
-#include "platform/services/clock.h"
 #include "records/records.h"
 #include "scores/results.h"
 #include "screen/choice.h"

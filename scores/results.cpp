@@ -11,12 +11,12 @@
 #include <utility>
 #include <type_traits>
 
+#include "platform/devices/clock.h"
+#include "platform/devices/key_codes.h"
+#include "platform/devices/keyboard.h"
+#include "platform/files/typed_file.h"
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
-#include "platform/services/clock.h"
-#include "platform/services/key_codes.h"
-#include "platform/services/keyboard.h"
-#include "platform/services/typed_file.h"
 #include "records/stop.h"
 #include "scores/result_list.h"
 #include "screen/choice.h"

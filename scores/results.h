@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/services/range_check.h"
+#include "platform/runtime/range_check.h"
 
 // A length-prefixed text of up to 255 CP437 characters, 256 bytes. The bytes
 // after the text are kept as they are.

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "screen/choice.h"
 
+#include "platform/devices/key_codes.h"
+#include "platform/devices/keyboard.h"
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
-#include "platform/services/key_codes.h"
-#include "platform/services/keyboard.h"
 #include "records/stop.h"
 #include "screen/geometry.h"
 #include "screen/text.h"

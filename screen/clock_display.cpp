@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "platform/devices/clock.h"
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
-#include "platform/services/clock.h"
 #include "records/flags.h"
 #include "records/records.h"
 #include "screen/geometry.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/graphics/graphics.h"
-#include "platform/services/exit_codes.h"
-#include "platform/services/halt.h"
-#include "platform/services/text_output.h"
+#include "platform/runtime/exit_codes.h"
+#include "platform/runtime/halt.h"
+#include "platform/runtime/text_output.h"
 #include "screen/geometry.h"
 #include "screen/mouse.h"
 

@@ -4,10 +4,10 @@
 // paddle's range and the translation of moves and buttons into key codes.
 #include "screen/mouse.h"
 
+#include "platform/devices/clock.h"
+#include "platform/devices/key_codes.h"
+#include "platform/devices/keyboard.h"
 #include "platform/graphics/graphics.h"
-#include "platform/services/clock.h"
-#include "platform/services/key_codes.h"
-#include "platform/services/keyboard.h"
 #include "records/flags.h"
 #include "records/records.h"
 #include "screen/geometry.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/services/mouse_driver.h"
+#include "platform/devices/mouse_driver.h"
 
 // What the last look for the driver (a reset and its status) found. Switching
 // the mouse on again goes by it, so the driver is not reset at every M.

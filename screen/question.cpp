@@ -3,11 +3,11 @@
 
 #include <cstdint>
 
+#include "platform/devices/clock.h"
+#include "platform/devices/key_codes.h"
+#include "platform/devices/keyboard.h"
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
-#include "platform/services/clock.h"
-#include "platform/services/key_codes.h"
-#include "platform/services/keyboard.h"
 #include "screen/choice.h"
 #include "screen/geometry.h"
 #include "screen/mouse.h"

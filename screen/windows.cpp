@@ -3,7 +3,7 @@
 
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
-#include "platform/services/heap.h"
+#include "platform/runtime/heap.h"
 #include "records/flags.h"
 #include "screen/geometry.h"
 #include "screen/mouse.h"

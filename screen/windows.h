@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/services/range_check.h"
+#include "platform/runtime/range_check.h"
 
 // A rectangle on the 80 by 60 grid; both corners inclusive.
 struct GridRect {

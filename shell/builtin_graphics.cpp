@@ -5,9 +5,9 @@
 
 #include "platform/graphics/fonts.h"
 #include "platform/graphics/graphics.h"
-#include "platform/services/exit_codes.h"
-#include "platform/services/halt.h"
-#include "platform/services/text_output.h"
+#include "platform/runtime/exit_codes.h"
+#include "platform/runtime/halt.h"
+#include "platform/runtime/text_output.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 
 #include <string_view>
 
+#include "platform/devices/clock.h"
+#include "platform/devices/speaker.h"
 #include "platform/graphics/colours.h"
 #include "platform/graphics/graphics.h"
-#include "platform/services/clock.h"
-#include "platform/services/exit_codes.h"
-#include "platform/services/heap.h"
-#include "platform/services/input.h"
-#include "platform/services/speaker.h"
-#include "platform/services/text_output.h"
+#include "platform/runtime/exit_codes.h"
+#include "platform/runtime/heap.h"
+#include "platform/runtime/text_output.h"
+#include "platform/world/input.h"
 #include "records/flags.h"
 #include "shell/emergency_save.h"
 

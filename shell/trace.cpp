@@ -10,7 +10,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "platform/services/clock.h"
+#include "platform/devices/clock.h"
 #include "records/flags.h"
 #include "records/records.h"
 #include "shell/record_list.h"

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "platform/graphics/fonts_data.h"
-#include "platform/services/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/graphics/adapter_name.h"
+#include "platform/graphics/graphics_feed.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_feed.h"
 
 // The adapter's name, in lower case.
 std::string_view AdapterName(Adapter adapter);

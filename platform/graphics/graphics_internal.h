@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_feed.h"
 
 namespace graphics_detail {
 

@@ -5,6 +5,7 @@
 
 #include "platform/graphics/fonts.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_feed.h"
 #include "platform/graphics/graphics_internal.h"
 #include "platform/seam/backend.h"
 

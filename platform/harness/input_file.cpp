@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/harness/input_file.h"
 
-#include "platform/services/bounded_file.h"
+#include "platform/files/bounded_file.h"
 
 std::string LargestInputFileText() { return std::to_string(kLargestInputFile >> 20) + " MiB"; }
 

@@ -20,14 +20,14 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/devices/key_codes.h"
+#include "platform/devices/keyboard_feed.h"
+#include "platform/files/whole_file.h"
 #include "platform/harness/input_file.h"
 #include "platform/harness/zlib_pack.h"
-#include "platform/services/halt.h"
-#include "platform/services/input.h"
-#include "platform/services/key_codes.h"
-#include "platform/services/keyboard.h"
-#include "platform/services/text_output.h"
-#include "platform/services/whole_file.h"
+#include "platform/runtime/halt.h"
+#include "platform/runtime/text_output_feed.h"
+#include "platform/world/input_feed.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/graphics/adapter_name.h"
+#include "platform/graphics/graphics_feed.h"
 #include "platform/harness/zlib_pack.h"
 
 namespace {

@@ -14,7 +14,8 @@
 #include <string_view>
 
 #include "platform/graphics/graphics.h"
-#include "platform/services/answers.h"
+#include "platform/graphics/graphics_feed.h"
+#include "platform/world/answers.h"
 
 inline constexpr int kJournalFormatVersion = 2;
 

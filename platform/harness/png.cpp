@@ -4,9 +4,9 @@
 #include <new>
 #include <stdexcept>
 
-#include "platform/graphics/graphics.h"
+#include "platform/files/whole_file.h"
+#include "platform/graphics/graphics_feed.h"
 #include "platform/harness/zlib_pack.h"
-#include "platform/services/whole_file.h"
 
 namespace {
 

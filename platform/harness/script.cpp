@@ -7,16 +7,17 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/devices/key_codes.h"
+#include "platform/devices/keyboard_feed.h"
+#include "platform/devices/mouse_driver_feed.h"
+#include "platform/files/whole_file.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_feed.h"
 #include "platform/harness/png.h"
-#include "platform/services/cp437.h"
-#include "platform/services/halt.h"
-#include "platform/services/input.h"
-#include "platform/services/key_codes.h"
-#include "platform/services/keyboard.h"
-#include "platform/services/mouse_driver.h"
-#include "platform/services/printable.h"
-#include "platform/services/whole_file.h"
+#include "platform/runtime/halt.h"
+#include "platform/text/cp437.h"
+#include "platform/text/printable.h"
+#include "platform/world/input_feed.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/services/speaker.h"
+#include "platform/devices/speaker_feed.h"
 
 namespace {
 

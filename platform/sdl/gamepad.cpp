@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/services/key_codes.h"
-#include "platform/services/keyboard.h"
+#include "platform/devices/key_codes.h"
+#include "platform/devices/keyboard_feed.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/sdl/key_map.h"
 
-#include "platform/services/cp437.h"
-#include "platform/services/key_codes.h"
+#include "platform/devices/key_codes.h"
+#include "platform/text/cp437.h"
 
 namespace {
 

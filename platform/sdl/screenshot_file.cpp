@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_feed.h"
 #include "platform/harness/png.h"
 
 std::string ReserveScreenshotName(const std::string& dir, std::string& error) {

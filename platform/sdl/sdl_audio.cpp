@@ -40,9 +40,28 @@ bool SdlAudio::Open() {
 void SdlAudio::Callback(void* self, Uint8* stream, int length) {
   auto* audio = static_cast<SdlAudio*>(self);
   const int count = length / static_cast<int>(sizeof(std::int16_t));
-  audio->lastCallbackMs_ = MonotonicMs();
+  const double now = MonotonicMs();
+  const bool sounding = !audio->synth_->Silent();
   audio->synth_->Render(reinterpret_cast<std::int16_t*>(stream), count);
-  audio->lastBlockEnd_ = audio->synth_->Position();
+  const std::int64_t end = audio->synth_->Position();
+  if (audio->lastCallbackMs_ < 0.0) audio->stretchStart_ = {now, end};
+  if (sounding) audio->lastSound_ = {now, end};
+  audio->lastCallbackMs_ = now;
+  audio->lastBlockEnd_ = end;
+}
+
+void SdlAudio::NotePace() {
+  SDL_LockAudioDevice(device_);
+  // Up to the last block that held sound: the blocks of silence while the end of the run
+  // waits for them are not the device's pace over what it played. A tenth of a second at
+  // least, or the timing of one callback would decide it.
+  constexpr double kShortestMs = 100.0;
+  const BlockTime until = lastSound_.ms >= stretchStart_.ms ? lastSound_ : BlockTime{lastCallbackMs_, lastBlockEnd_};
+  const double span = until.ms - stretchStart_.ms;
+  if (stretchStart_.ms >= 0.0 && span >= kShortestMs) {
+    samplesPerSecond_ = static_cast<double>(until.end - stretchStart_.end) * 1000.0 / span;
+  }
+  SDL_UnlockAudioDevice(device_);
 }
 
 void SdlAudio::PauseWhenSilent() {
@@ -105,6 +124,7 @@ void SdlAudio::DrainAndClose(double maxMs) {
     // The last blocks rendered are still on their way to the speaker.
     if (sounding) SleepUntilMonotonic(MonotonicMs() + 2.0 * bufferSamples_ * 1000.0 / synth_->SampleRate() + 10.0);
   }
+  NotePace();
   SDL_CloseAudioDevice(device_);
   device_ = 0;
   synth_.reset();

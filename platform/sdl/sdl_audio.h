@@ -29,10 +29,16 @@ class SdlAudio {
   void PauseWhenSilent();
   // Lets waiting tone changes and the fade-out play, at most maxMs, then closes the device.
   void DrainAndClose(double maxMs);
+  // The device's own pace while it last ran, up to the end of its sound: samples it took per
+  // second of the monotonic clock, from its callbacks (0 if it never ran long enough to tell).
+  // A device starved of processor time takes fewer samples than its rate, and a tone's with it.
+  double SamplesPerSecond() const { return samplesPerSecond_; }
 
  private:
   static void Callback(void* self, Uint8* stream, int length);
   bool Silent();
+  // Takes the device's pace from the callbacks since it last started.
+  void NotePace();
 
   SDL_AudioDeviceID device_ = 0;
   std::unique_ptr<SquareSynth> synth_;
@@ -40,6 +46,15 @@ class SdlAudio {
   // Set by the callback under the device lock: when it ran and where its block ended.
   double lastCallbackMs_ = -1.0;
   std::int64_t lastBlockEnd_ = 0;
+  // For the device's pace: the first callback since it last started, and the last one
+  // whose block held sound (when it ran and where its block ended).
+  struct BlockTime {
+    double ms = -1.0;
+    std::int64_t end = 0;
+  };
+  BlockTime stretchStart_;
+  BlockTime lastSound_;
+  double samplesPerSecond_ = 0.0;
   double lastToneMs_ = -1.0e9;  // when the program last changed the tone
   std::string failure_;
   bool paused_ = false;

@@ -14,9 +14,11 @@
 #include <string>
 #include <utility>
 
+#include "platform/devices/keyboard_feed.h"
 #include "platform/graphics/graphics.h"
-#include "platform/sdl/gamepad.h"
+#include "platform/graphics/graphics_feed.h"
 #include "platform/harness/script.h"
+#include "platform/sdl/gamepad.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/mono_clock.h"
 #include "platform/sdl/quiet_stderr.h"
@@ -25,9 +27,9 @@
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/tick_pacer.h"
 #include "platform/sdl/x11_errors.h"
+#include "platform/sdl/x11_wait.h"
 #include "platform/services/host_mouse.h"
-#include "platform/services/input.h"
-#include "platform/services/keyboard.h"
+#include "platform/world/input_feed.h"
 
 namespace {
 
@@ -202,7 +204,10 @@ class SdlBackend final : public Backend {
       SDL_Event event;
       const int timeout = static_cast<int>(wake - now);
       if (display_.Interactive() && timeout >= 2 && (untilInput || timeout >= kLongWaitMs)) {
-        if (SDL_WaitEventTimeout(&event, timeout) != 0) HandleEvent(event);
+        // On X11 the program waits on the window's connection itself (platform/sdl/x11_wait.h).
+        if (!WaitForX11Input(display_.WindowId(), timeout) && SDL_WaitEventTimeout(&event, timeout) != 0) {
+          HandleEvent(event);
+        }
       } else {
         SleepUntilMonotonic(origin_ + wake);
       }
@@ -395,12 +400,14 @@ class SdlBackend final : public Backend {
     const auto perSecond = [](double count, double seconds) { return seconds > 0.0 ? count / seconds : 0.0; };
     std::fprintf(stderr,
                  "backend stats: ticks=%lld target=%d loop_seconds=%.3f ticks_per_second=%.3f resyncs=%lld "
-                 "loop_frames_per_second=%.2f wall_seconds=%.3f frames=%ld frames_per_second=%.2f renderer=%s audio=%s\n",
+                 "loop_frames_per_second=%.2f wall_seconds=%.3f frames=%ld frames_per_second=%.2f renderer=%s audio=%s "
+                 "audio_samples_per_second=%.1f\n",
                  static_cast<long long>(pacer_.Ticks()), pacer_.Rate(), loopSeconds,
                  perSecond(static_cast<double>(loop_.bookedTicks), loopSeconds),
                  static_cast<long long>(pacer_.Resyncs()),
                  perSecond(static_cast<double>(loop_.bookedFrames), loopSeconds), wall, display_.Frames(),
-                 perSecond(static_cast<double>(display_.Frames()), wall), display_.RendererName(), audioOpened_ ? "on" : "off");
+                 perSecond(static_cast<double>(display_.Frames()), wall), display_.RendererName(), audioOpened_ ? "on" : "off",
+                 audio_.SamplesPerSecond());
   }
 
   double origin_;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_feed.h"
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/x11_fullscreen.h"

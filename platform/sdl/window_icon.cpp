@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/sdl/window_icon.h"
 
-#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_feed.h"
 
 void SetWindowIcon(SDL_Window* window) {
   SDL_Surface* surface =

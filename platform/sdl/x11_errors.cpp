@@ -6,14 +6,14 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 
-#include "platform/services/input.h"
-#include "platform/services/system.h"
+#include "platform/runtime/system.h"
+#include "platform/world/input_feed.h"
 
 namespace {
 
-using ErrorHandler = int (*)(Display*, XErrorEvent*);
 using IOErrorHandler = int (*)(Display*);
 
 // The window being watched, on the connection SDL opened for it.
@@ -21,9 +21,9 @@ struct X11Watch {
   Uint32 windowId = 0;
   Display* display = nullptr;
   Window window = 0;
-  bool gone = false;              // the window or the connection has gone: later errors follow from it
-  ErrorHandler previous = nullptr;      // the handlers in force before ours (Xlib's own)
-  IOErrorHandler previousIO = nullptr;
+  bool gone = false;  // the window or the connection has gone: later errors follow from it
+  IOErrorHandler previousIO = nullptr;  // the connection error handler in force before ours (Xlib's own)
+  int told = 0;                         // other errors told on standard error
 };
 
 X11Watch Watch;
@@ -36,23 +36,44 @@ void WindowGone() {
   RequestQuit();
 }
 
-// Errors about the watched window, and any error once it has gone, end the run as a
-// close does; others go to the handler before ours (Xlib's own: it reports them and
-// exits). SDL's own handler sits above this one and hands every error on to it.
-// May call nothing in Xlib.
+// Says what Xlib would before it ended the program: the first few only, so that one
+// error repeated every frame does not fill the terminal.
+void Tell(Display* display, const XErrorEvent& error) {
+  constexpr int kMostTold = 10;
+  if (Watch.told >= kMostTold) return;
+  ++Watch.told;
+  char text[128] = {};
+  XGetErrorText(display, error.error_code, text, sizeof text);
+  std::fprintf(stderr, "prallino: X error: %s (request %d.%d, resource 0x%lx)\n", text, error.request_code,
+               error.minor_code, error.resourceid);
+}
+
+// Every X error of the program comes here, whichever of the connections it came on: SDL
+// keeps two to the server, and SDL's own handler, which sits above this one while SDL's
+// video is up, hands each error on. None ends the program (Xlib's own handler exits).
+// An error about the watched window while SDL still has it: the window was taken away,
+// and the run ends as a close does. About the window once SDL has closed it, or on the
+// window's connection once that has gone: a late answer to a request sent before, which
+// changes nothing. Anything else is told on standard error, and the program goes on.
+// Calls nothing in Xlib that talks to the server.
 int OnXError(Display* display, XErrorEvent* error) {
-  if (display == Watch.display && (Watch.gone || error->resourceid == Watch.window)) {
-    if (StillOurs()) WindowGone();
+  const bool aboutTheWindow = Watch.window != 0 && error->resourceid == Watch.window;
+  if (aboutTheWindow && StillOurs()) {
+    WindowGone();
     return 0;
   }
-  return Watch.previous != nullptr ? Watch.previous(display, error) : 0;
+  if (aboutTheWindow || (display == Watch.display && Watch.gone)) return 0;
+  Tell(display, *error);
+  return 0;
 }
 
 #ifdef PRALLINO_HAVE_XIO_EXIT_HANDLER
 // The window's connection has its own exit handler (below). SDL keeps a second
-// connection beside it, which Xlib ends the program on when SDL closes it after the
-// server has gone; that is the last thing the run does (see OnConnectionLost), so
-// the program ends here with the exit code it has already settled on.
+// connection beside it, which it does not hand out, so none can be set there: Xlib ends
+// the program when this returns. SDL uses it only to wake its own event wait, which the
+// program does not use on X11 (platform/sdl/x11_wait.h), and closes it with its video;
+// after the server has gone, that is the last thing the run does (see OnConnectionLost),
+// so the program ends here with the exit code it has already settled on.
 int OnConnectionError(Display* display) {
   if (display == Watch.display) return 0;
   if (Watch.gone && Watch.display != nullptr) std::exit(System.ExitCode);
@@ -90,8 +111,7 @@ int OnEvent(void*, SDL_Event* event) {
 void InstallX11ErrorHandlers() {
   // With SDL's video up, its handler is in force above ours already.
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return;
-  const ErrorHandler previous = XSetErrorHandler(OnXError);
-  if (previous != OnXError) Watch.previous = previous;
+  XSetErrorHandler(OnXError);
 #ifdef PRALLINO_HAVE_XIO_EXIT_HANDLER
   const IOErrorHandler previousIO = XSetIOErrorHandler(OnConnectionError);
   if (previousIO != OnConnectionError) Watch.previousIO = previousIO;

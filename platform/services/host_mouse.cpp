@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/services/mouse_driver.h"
+#include "platform/devices/mouse_driver_feed.h"
 
 namespace {
 constexpr double kMouseInUseMs = 500.0;

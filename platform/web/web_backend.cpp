@@ -10,14 +10,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
-#include "platform/graphics/graphics.h"
+#include "platform/devices/keyboard_feed.h"
+#include "platform/graphics/graphics_feed.h"
 #include "platform/services/host_mouse.h"
-#include "platform/services/input.h"
-#include "platform/services/keyboard.h"
 #include "platform/web/dom_keys.h"
 #include "platform/web/web_page.h"
+#include "platform/world/input_feed.h"
 
 namespace {
 
@@ -35,6 +36,16 @@ constexpr double kMaxBusyMs = 50.0;
 constexpr double kResyncMs = 100.0;
 // While the page is hidden the clock stands still; waits are cut into pieces this long.
 constexpr double kHiddenWaitMs = 250.0;
+// A touch that moves less than this (page pixels, summed) before it ends is a tap.
+constexpr long kTapSlop = 12;
+
+class WebBackend;
+
+// The backend the page's calls reach (there is one per run).
+struct PageLink {
+  WebBackend* backend = nullptr;
+};
+PageLink Page;
 
 class WebBackend final : public Backend {
  public:
@@ -51,14 +62,30 @@ class WebBackend final : public Backend {
     emscripten_set_pointerlockerror_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, OnPointerLockError);
     emscripten_set_visibilitychange_callback(this, true, OnVisibilityChange);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnBlur);
+    emscripten_set_touchstart_callback(kCanvas, this, true, OnTouch);
+    emscripten_set_touchmove_callback(kCanvas, this, true, OnTouch);
+    emscripten_set_touchend_callback(kCanvas, this, true, OnTouch);
+    emscripten_set_touchcancel_callback(kCanvas, this, true, OnTouch);
     EmscriptenVisibilityChangeEvent visibility{};
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden) {
       hidden_ = true;
       hiddenSince_ = origin_;
     }
+    Page.backend = this;
   }
 
-  ~WebBackend() override { Shutdown(); }
+  ~WebBackend() override {
+    Shutdown();
+    if (Page.backend == this) Page.backend = nullptr;
+  }
+
+  // The tab is closing: the program stops as when the window is closed (the emergency stop,
+  // which saves the game in progress), and no wait waits any more, so that it reaches its
+  // end before the page is gone.
+  void Closing() {
+    closing_ = true;
+    RequestQuit();
+  }
 
   int OpenDisplay(int width, int height) override {
     prallino_open_display(width, height);
@@ -105,6 +132,7 @@ class WebBackend final : public Backend {
   // The events come in through the handlers; here the mouse is looked after and the screen shown.
   void Pump() override {
     const double now = Now();
+    mouse_.DriverInUse(now);  // notes the program's calls as they come, for the next touch or click
     UpdateLock(now);
     mouse_.FinishReleases(now);
     PresentIfDue();
@@ -124,6 +152,7 @@ class WebBackend final : public Backend {
   // Yields to the browser until the time due, showing frames meanwhile.
   void WaitUntil(double due) {
     for (;;) {
+      if (closing_) return;
       const double now = Now();
       UpdateLock(now);
       mouse_.FinishReleases(now);
@@ -318,6 +347,53 @@ class WebBackend final : public Backend {
     return EM_FALSE;
   }
 
+  // ---- Touch: the first finger on the screen is the mouse, moved by how far it moves (as
+  // the mouse under Pointer Lock), and a tap is a click of the left button. Where the
+  // program does not read the mouse, a tap brings up the on-screen keyboard instead.
+
+  static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
+    auto* backend = static_cast<WebBackend*>(self);
+    for (int i = 0; i < e->numTouches; ++i) {
+      const EmscriptenTouchPoint& t = e->touches[i];
+      if (t.isChanged) backend->HandleTouch(type, t);
+    }
+    return EM_TRUE;  // no mouse events made of it, no scrolling or zooming
+  }
+
+  void HandleTouch(int type, const EmscriptenTouchPoint& t) {
+    const double now = Now();
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+      if (touching_) return;
+      touching_ = true;
+      touchId_ = t.identifier;
+      touchX_ = t.clientX;
+      touchY_ = t.clientY;
+      touchPath_ = 0;
+      Activity();
+      return;
+    }
+    if (!touching_ || t.identifier != touchId_) return;
+    const long dx = t.clientX - touchX_;
+    const long dy = t.clientY - touchY_;
+    touchX_ = t.clientX;
+    touchY_ = t.clientY;
+    touchPath_ += std::abs(dx) + std::abs(dy);
+    const bool driver = open_ && mouse_.DriverInUse(now);
+    if (driver && (dx != 0 || dy != 0)) MoveMouse(dx, dy);
+    Activity();
+    if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) return;
+    touching_ = false;
+    if (type != EMSCRIPTEN_EVENT_TOUCHEND || touchPath_ >= kTapSlop) return;
+    if (driver) {
+      // The keyboard goes first: the blur of its field lets go of the mouse's buttons.
+      prallino_touch_keyboard(0);
+      mouse_.Press(0, now);
+      mouse_.Release(0, now);
+    } else if (open_) {
+      prallino_touch_keyboard(1);
+    }
+  }
+
   // ---- The page
 
   static EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
@@ -352,6 +428,7 @@ class WebBackend final : public Backend {
   double lastYield_ = 0.0;
   double lastActivity_ = 0.0;  // the last input event; the run's start counts as one
   bool shutDown_ = false;
+  bool closing_ = false;
 
   bool open_ = false;
   std::uint64_t shownVersion_ = 0;
@@ -363,9 +440,18 @@ class WebBackend final : public Backend {
   bool lockRefused_ = false;
   bool captured_ = false;
   HostMouse mouse_;
+
+  bool touching_ = false;  // a finger is down and is the mouse
+  long touchId_ = 0;
+  long touchX_ = 0, touchY_ = 0;
+  long touchPath_ = 0;     // how far it has moved, page pixels
 };
 
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void prallino_page_closing() {
+  if (Page.backend != nullptr) Page.backend->Closing();
+}
 
 std::unique_ptr<Backend> MakeWebBackend(int ticksPerSecond) { return std::make_unique<WebBackend>(ticksPerSecond); }
 

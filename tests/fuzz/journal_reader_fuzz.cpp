@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/harness/journal_format.h"
-#include "platform/services/halt.h"
+#include "platform/runtime/halt.h"
 
 namespace {
 

@@ -17,8 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/halt.h"
-#include "platform/services/keyboard.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/keyboard_feed.h"
+#include "platform/graphics/graphics_feed.h"
+#include "platform/runtime/halt.h"
 #include "records/records.h"
 #include "scores/result_list.h"
 #include "scores/results.h"

@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/devices/mouse_driver.h"
+#include "platform/devices/mouse_driver_feed.h"
 #include "platform/harness/script.h"
 #include "platform/options.h"
 #include "platform/reset.h"
-#include "platform/services/mouse_driver.h"
-#include "platform/services/printable.h"
+#include "platform/text/printable.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "game/ball.h"
 #include "game/playfield.h"
 #include "game_fixture.h"
+#include "platform/graphics/graphics_feed.h"
 #include "platform/harness/sound_log.h"
 #include "support/files.h"
 #include "support/graphics_state.h"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include <string>
 
+#include "platform/devices/keyboard_feed.h"
+#include "platform/graphics/graphics_feed.h"
 #include "platform/harness/sound_log.h"
 #include "support/dialog_fixture.h"
 #include "support/files.h"

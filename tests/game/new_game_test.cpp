@@ -5,8 +5,9 @@
 #include "game/new_game.h"
 #include "game/playfield.h"
 #include "game_fixture.h"
-#include "platform/services/key_codes.h"
-#include "platform/services/keyboard.h"
+#include "platform/devices/key_codes.h"
+#include "platform/devices/keyboard_feed.h"
+#include "platform/graphics/graphics_feed.h"
 #include "screen/question.h"
 
 namespace {

@@ -4,7 +4,8 @@
 
 #include "game/paddle.h"
 #include "game_fixture.h"
-#include "platform/services/key_codes.h"
+#include "platform/devices/key_codes.h"
+#include "platform/graphics/graphics_feed.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "game/playfield.h"
 #include "game/title.h"
 #include "game_fixture.h"
+#include "platform/graphics/graphics_feed.h"
 #include "records/flags.h"
 #include "support/graphics_state.h"
 

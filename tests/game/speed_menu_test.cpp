@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/devices/keyboard_feed.h"
+#include "platform/graphics/graphics_feed.h"
 #include "support/dialog_fixture.h"
 
 namespace dialogs {

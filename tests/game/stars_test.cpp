@@ -6,6 +6,7 @@
 
 #include "game/stars.h"
 #include "game_fixture.h"
+#include "platform/graphics/graphics_feed.h"
 #include "support/halt_code.h"
 
 namespace {

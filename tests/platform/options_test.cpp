@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/graphics_feed.h"
 #include "platform/option_table.h"
 #include "platform/options.h"
-#include "platform/services/exit_codes.h"
+#include "platform/runtime/exit_codes.h"
 
 namespace {
 

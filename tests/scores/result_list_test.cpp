@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Entering results into the table, the date text, the once-per-game rule and
 // the list screen.
+#include "platform/devices/keyboard_feed.h"
+#include "platform/graphics/graphics_feed.h"
 #include "platform/options.h"
 #include "platform/reset.h"
 #include "scores_fixture.h"

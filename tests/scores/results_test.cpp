@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/services/answers.h"
+#include "platform/devices/keyboard_feed.h"
+#include "platform/files/typed_file_feed.h"
+#include "platform/graphics/graphics_feed.h"
+#include "platform/world/answers.h"
 
 namespace scores {
 namespace {

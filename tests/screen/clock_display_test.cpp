@@ -2,7 +2,8 @@
 // The clock display and the graphics settings kept around dialogs.
 #include <gtest/gtest.h>
 
-#include "platform/services/clock.h"
+#include "platform/devices/clock.h"
+#include "platform/graphics/graphics_feed.h"
 #include "records/flags.h"
 #include "records/records.h"
 #include "screen/clock_display.h"

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/services/mouse_driver.h"
+#include "platform/devices/mouse_driver.h"
+#include "platform/devices/mouse_driver_feed.h"
+#include "platform/graphics/graphics_feed.h"
 #include "support/dialog_fixture.h"
 
 namespace dialogs {

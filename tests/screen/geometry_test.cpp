@@ -5,9 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/graphics/graphics_feed.h"
 #include "platform/options.h"
 #include "platform/reset.h"
-#include "platform/services/text_output.h"
+#include "platform/runtime/text_output_feed.h"
 #include "screen/geometry.h"
 #include "screen/mouse.h"
 #include "shell/builtin_graphics.h"

@@ -6,13 +6,15 @@
 #include <string>
 #include <utility>
 
+#include "platform/devices/clock.h"
+#include "platform/devices/key_codes.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/keyboard_feed.h"
+#include "platform/devices/mouse_driver_feed.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_feed.h"
 #include "platform/harness/script.h"
-#include "platform/services/clock.h"
-#include "platform/services/halt.h"
-#include "platform/services/key_codes.h"
-#include "platform/services/keyboard.h"
-#include "platform/services/mouse_driver.h"
+#include "platform/runtime/halt.h"
 #include "records/flags.h"
 #include "records/records.h"
 #include "screen/mouse.h"

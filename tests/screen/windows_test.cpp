@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/services/heap.h"
+#include "platform/graphics/graphics_feed.h"
+#include "platform/runtime/heap.h"
+#include "platform/runtime/heap_feed.h"
 #include "support/dialog_fixture.h"
 #include "support/graphics_state.h"
 

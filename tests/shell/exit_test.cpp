@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "game/name_entry.h"
-#include "platform/services/clock.h"
-#include "platform/services/heap.h"
-#include "platform/services/text_output.h"
+#include "platform/devices/clock.h"
+#include "platform/graphics/graphics_feed.h"
+#include "platform/runtime/heap.h"
+#include "platform/runtime/heap_feed.h"
+#include "platform/runtime/text_output_feed.h"
 #include "records/flags.h"
 #include "records/records.h"
 #include "records/stop.h"

@@ -12,7 +12,7 @@
 #include "platform/harness/script.h"
 #include "platform/options.h"
 #include "platform/reset.h"
-#include "platform/services/halt.h"
+#include "platform/runtime/halt.h"
 #include "records/records.h"
 #include "shell/game_state.h"
 #include "shell/main_loop.h"

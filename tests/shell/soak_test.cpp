@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/harness/script.h"
-#include "platform/services/halt.h"
+#include "platform/runtime/halt.h"
 #include "scripted_run.h"
 #include "shell/main_loop.h"
 #include "shell/trace.h"

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/clock.h"
+#include "platform/devices/clock.h"
+#include "platform/graphics/graphics_feed.h"
 #include "records/flags.h"
 #include "records/records.h"
 #include "screen/mouse.h"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/services/halt.h"
+#include "platform/runtime/halt.h"
 
 // Runs f and gives the exit code it halted with, or -1 if it returned.
 inline int HaltCode(const std::function<void()>& f) {

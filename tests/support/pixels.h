@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_feed.h"
 
 // The palette number at (x, y).
 inline std::uint8_t Pixel(int x, int y) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_feed.h"
 #include "platform/options.h"
 #include "platform/reset.h"
 #include "screen/geometry.h"

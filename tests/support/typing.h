@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/services/keyboard.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/keyboard_feed.h"
 
 // Types every byte of text as an ordinary key.
 inline void Type(std::string_view text) {

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "platform/harness/script.h"
-#include "platform/services/halt.h"
+#include "platform/runtime/halt.h"
 
 // Runs f until it looks for input that is not there: true if it was still waiting
 // then (its screen is left as it was for inspection).

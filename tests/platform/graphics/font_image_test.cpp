@@ -8,6 +8,7 @@
 
 #include "platform/graphics/fonts.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_feed.h"
 
 namespace {
 

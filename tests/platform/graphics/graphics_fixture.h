@@ -11,6 +11,7 @@
 
 #include "platform/graphics/fonts.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_feed.h"
 #include "platform/options.h"
 #include "platform/reset.h"
 #include "support/null_backend.h"

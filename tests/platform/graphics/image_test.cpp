@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graphics_fixture.h"
+#include "platform/graphics/graphics_feed.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "graphics_fixture.h"
+#include "platform/graphics/graphics_feed.h"
 
 namespace {
 

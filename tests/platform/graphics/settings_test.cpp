@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "graphics_fixture.h"
+#include "platform/graphics/graphics_feed.h"
 #include "support/graphics_state.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics_fixture.h"
+#include "platform/graphics/graphics_feed.h"
 #include "support/graphics_state.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_feed.h"
 #include "platform/harness/png.h"
 #include "support/bytes.h"
 #include "support/files.h"

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/devices/key_codes.h"
 #include "platform/harness/script.h"
-#include "platform/services/cp437.h"
-#include "platform/services/key_codes.h"
+#include "platform/text/cp437.h"
 
 namespace {
 

@@ -4,14 +4,17 @@
 #include <vector>
 
 #include "harness_fixture.h"
+#include "platform/devices/key_codes.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/keyboard_feed.h"
+#include "platform/devices/mouse_driver.h"
+#include "platform/devices/mouse_driver_feed.h"
 #include "platform/graphics/fonts.h"
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_feed.h"
 #include "platform/harness/png.h"
+#include "platform/runtime/halt.h"
 #include "platform/seam/backend.h"
-#include "platform/services/halt.h"
-#include "platform/services/key_codes.h"
-#include "platform/services/keyboard.h"
-#include "platform/services/mouse_driver.h"
 #include "support/halt_code.h"
 
 namespace {

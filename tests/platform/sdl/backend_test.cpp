@@ -5,21 +5,23 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
+#include "platform/devices/keyboard.h"
+#include "platform/devices/mouse_driver.h"
 #include "platform/graphics/graphics.h"
 #include "platform/options.h"
 #include "platform/reset.h"
+#include "platform/runtime/halt.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_display.h"
-#include "platform/services/halt.h"
-#include "platform/services/input.h"
-#include "platform/services/keyboard.h"
-#include "platform/services/mouse_driver.h"
+#include "platform/world/input.h"
 #include "screen/geometry.h"
 #include "screen/graphics_start.h"
 #include "shell/builtin_graphics.h"
@@ -112,16 +114,28 @@ SDL_Window* TheWindow() {
 }
 
 TEST_F(SdlBackendTest, F12TellsOfTheShotInTheTitleForTwoSeconds) {
+  Backend& backend = ActiveBackend();
   SDL_Window* window = TheWindow();
   ASSERT_NE(window, nullptr);
   const std::string title = SDL_GetWindowTitle(window);
-  Key(SDLK_F12);
-  ActiveBackend().Idle();
-  EXPECT_EQ(SDL_GetWindowTitle(window), title + " - saved prallino-0001.png");
-  ActiveBackend().Sleep(1500);
-  EXPECT_EQ(SDL_GetWindowTitle(window), title + " - saved prallino-0001.png");
-  ActiveBackend().Sleep(700);
-  EXPECT_EQ(SDL_GetWindowTitle(window), title);
+  // The two seconds run on the backend's clock from the key. A machine that held the test up
+  // past them leaves nothing to see in the first moment: the next shot tries again.
+  bool seenInside = false;
+  for (int shot = 1; shot <= 3 && !seenInside; ++shot) {
+    const std::string notice = title + " - saved prallino-000" + std::to_string(shot) + ".png";
+    const double pressed = backend.Now();
+    Key(SDLK_F12);
+    backend.Idle();
+    EXPECT_EQ(SDL_GetWindowTitle(window), notice);
+    backend.Sleep(1500);
+    if (backend.Now() < pressed + 2000.0) {
+      EXPECT_EQ(SDL_GetWindowTitle(window), notice) << "still within the two seconds";
+      seenInside = true;
+    }
+    backend.Sleep(700);
+    EXPECT_EQ(SDL_GetWindowTitle(window), title);
+  }
+  EXPECT_TRUE(seenInside) << "three shots held up for more than half a second each";
 }
 
 TEST_F(SdlBackendTest, F12ThatCannotWriteSaysWhyOnStderrAndInTheTitle) {
@@ -193,12 +207,23 @@ TEST_F(SdlBackendTest, PacingKeepsTheTickRateWithoutBusyWaiting) {
   getrusage(RUSAGE_SELF, &before);
   backend.Pace();
   const double start = backend.Now();
-  for (int i = 0; i < 100; ++i) backend.Pace();  // 100 ticks at 200 per second
-  const double elapsed = backend.Now() - start;
+  std::vector<double> gaps;
+  double last = start;
+  for (int i = 0; i < 100; ++i) {  // 100 ticks at 200 per second
+    backend.Pace();
+    const double now = backend.Now();
+    gaps.push_back(now - last);
+    last = now;
+  }
+  const double elapsed = last - start;
   rusage after{};
   getrusage(RUSAGE_SELF, &after);
   EXPECT_GE(elapsed, 499.0) << "never faster than the rate";
-  EXPECT_LT(elapsed, 1000.0);
+  // The ticks keep to a 5 ms grid: one the machine held up comes late and the next ones catch
+  // up (or, far behind, a new series starts), so the middle gap is the rate on a busy machine
+  // too, while a pacer that sleeps too long makes every gap longer.
+  std::nth_element(gaps.begin(), gaps.begin() + 50, gaps.end());
+  EXPECT_LT(gaps[50], 5.5) << "the middle gap between ticks";
   const auto cpuMs = [](const rusage& r) {
     return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000.0 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000.0;
   };

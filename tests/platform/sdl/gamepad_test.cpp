@@ -6,16 +6,17 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "platform/devices/key_codes.h"
+#include "platform/devices/keyboard.h"
 #include "platform/graphics/graphics.h"
 #include "platform/options.h"
 #include "platform/reset.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/services/key_codes.h"
-#include "platform/services/keyboard.h"
 #include "records/flags.h"
 #include "screen/graphics_start.h"
 #include "screen/question.h"
@@ -114,13 +115,34 @@ TEST_F(GamepadTest, TheStickGivesTheSlowStepsForASmallPushAndTheFastOnesForAFull
 }
 
 TEST_F(GamepadTest, AHeldDirectionRepeatsAsAHeldKeyDoes) {
+  Backend& backend = ActiveBackend();
+  const double before = backend.Now();
   Stick(32767, 0);
   EXPECT_EQ(Drain(), (Codes{0, kScanRight}));
-  ActiveBackend().Sleep(400);  // the delay, then 30 a second
-  const Codes repeated = Drain();
-  ASSERT_GE(repeated.size(), 4u);
-  EXPECT_LE(repeated.size(), 16u);
-  for (std::size_t i = 0; i < repeated.size(); ++i) EXPECT_EQ(repeated[i], i % 2 == 0 ? 0 : kScanRight);
+  // The delay, then 30 a second: the repeats as they come, read every 5 ms on the backend's clock.
+  std::vector<double> seen;
+  bool keptUp = true;  // no reading came more than 30 ms after the one before
+  for (double last = backend.Now(); seen.size() < 6 && last - before < 3000.0;) {
+    backend.Sleep(5);
+    const double now = backend.Now();
+    if (seen.empty() && now - last > 30.0) keptUp = false;
+    last = now;
+    const Codes codes = Drain();
+    for (std::size_t i = 0; i < codes.size(); ++i) EXPECT_EQ(codes[i], i % 2 == 0 ? 0 : kScanRight);
+    for (std::size_t i = 0; i + 1 < codes.size(); i += 2) seen.push_back(now);
+  }
+  ASSERT_EQ(seen.size(), 6u) << "it repeats";
+  // Each repeat is timed from the pass that typed the one before: a pass the machine held up
+  // delays the ones after it and none comes early, so the middle gap is the rate.
+  EXPECT_GE(seen[0] - before, 250.0) << "not before the delay";
+  if (keptUp) {
+    EXPECT_LT(seen[0] - before, 300.0) << "and soon after it";
+  }
+  std::vector<double> gaps;
+  for (std::size_t i = 1; i < seen.size(); ++i) gaps.push_back(seen[i] - seen[i - 1]);
+  std::nth_element(gaps.begin(), gaps.begin() + 2, gaps.end());
+  EXPECT_GE(gaps[2], 28.0) << "30 a second";
+  EXPECT_LE(gaps[2], 45.0) << "30 a second";
   Stick(0, 0);
   ActiveBackend().Sleep(400);
   EXPECT_EQ(Drain(), Codes{});

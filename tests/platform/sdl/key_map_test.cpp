@@ -4,7 +4,7 @@
 
 #include "platform/sdl/key_map.h"
 
-#include "platform/services/key_codes.h"
+#include "platform/devices/key_codes.h"
 
 namespace {
 

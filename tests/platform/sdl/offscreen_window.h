@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_feed.h"
 #include "platform/options.h"
 #include "platform/reset.h"
 #include "platform/sdl/sdl_backend.h"

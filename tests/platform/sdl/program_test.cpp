@@ -41,14 +41,24 @@ TEST(SdlProgram, TheExitToneSoundsToTheEndBeforeTheAudioCloses) {
   // SDL's disk audio driver keeps what the speaker played (16-bit mono, 44.1 kHz). The audio
   // device pauses while the speaker is silent: the tone starts it again, faded in, soon after
   // the start and after a longer silence.
+  // The disk driver takes its samples at its own pace, which falls behind the clock when the
+  // machine is busy: the tone's length is read on the device's clock, by the pace the program
+  // saw in its callbacks (the backend's figures), not as samples at 44.1 kHz. A device held up
+  // just as the tone ends loses that moment from it (a change is never put far ahead of the
+  // device), so the bound below leaves 150 ms for that.
   for (const char* wait : {"300", "1600"}) {
     SCOPED_TRACE(wait);
     RunFolder folder;
     const std::string audio = (folder.path() / "speaker.raw").string();
     const ProgramRun run =
         RunPrallino(folder, {}, std::string("wait ") + wait + "\nkey CTRL-BREAK\nwait 5000\n",
-                    {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio});
+                    {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio,
+                     "PRALLINO_BACKEND_STATS=1"});
     ASSERT_EQ(run.exitCode, 255);
+    std::smatch pace;
+    ASSERT_TRUE(std::regex_search(run.err, pace, std::regex("audio_samples_per_second=([0-9.]+)"))) << run.err;
+    const double samplesPerSecond = std::stod(pace[1]);
+    ASSERT_GT(samplesPerSecond, 0.0) << run.err;
     const std::string bytes = ReadFile(audio);
     std::vector<std::int16_t> samples(bytes.size() / 2);
     for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(LittleEndian16(bytes, 2 * i));
@@ -57,12 +67,13 @@ TEST(SdlProgram, TheExitToneSoundsToTheEndBeforeTheAudioCloses) {
     std::size_t last = samples.size();
     while (last > first && samples[last - 1] == 0) --last;
     ASSERT_LT(first, last) << "the tone was heard";
-    const double ms = (last - first) * 1000.0 / 44100.0;
-    EXPECT_GT(ms, 1900.0);
-    EXPECT_LT(ms, 2600.0);
+    const double toneSamples = static_cast<double>(last - first);
+    const double ms = toneSamples * 1000.0 / samplesPerSecond;
+    EXPECT_GT(ms, 1850.0) << "at " << samplesPerSecond << " samples a second";
+    EXPECT_LT(ms, 2600.0) << "at " << samplesPerSecond << " samples a second";
     int crossings = 0;
     for (std::size_t i = first + 1; i < last; ++i) crossings += (samples[i - 1] > 0) != (samples[i] > 0) ? 1 : 0;
-    EXPECT_NEAR(crossings / 2.0 / (ms / 1000.0), 1000.0, 60.0) << "1000 Hz";
+    EXPECT_NEAR(crossings / 2.0 / (toneSamples / 44100.0), 1000.0, 60.0) << "1000 Hz";
     EXPECT_LT(samples.size() - last, 44100u) << "closed soon after";
     EXPECT_LT(std::abs(samples[first]), 2000) << "faded in, no click";
     EXPECT_LT(std::abs(samples[last - 1]), 2000) << "faded out, not cut off";

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/graphics/graphics_feed.h"
 #include "platform/sdl/screenshot_file.h"
 #include "support/files.h"
 #include "support/screen_fixture.h"

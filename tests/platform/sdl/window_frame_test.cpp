@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/graphics/graphics.h"
+#include "platform/graphics/graphics_feed.h"
 #include "platform/sdl/display_fit.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sharp_scaler.h"

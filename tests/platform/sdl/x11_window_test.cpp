@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The window on a real X server (Xvfb) vanishing mid-game: destroyed by another
 // client, its connection killed, the server shut down. Each ends the run as closing
-// the window does: the emergency stop, the game saved, exit code 2.
+// the window does: the emergency stop, the game saved, exit code 2. And X errors
+// that come on a connection other than the window's own do not end the program.
 #include <gtest/gtest.h>
 
 #ifdef PRALLINO_HAVE_X11
 
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -20,6 +23,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/sdl/x11_errors.h"
+#include "platform/world/input_feed.h"
 #include "support/files.h"
 #include "support/run_program.h"
 
@@ -162,6 +167,74 @@ TEST(X11Window, AWindowThatVanishesEndsTheRunAsClosingItDoes) {
     EXPECT_EQ(run.exitCode, 2) << run.err;
     EXPECT_NE(run.out.find("User NOT-AUS"), std::string::npos) << run.out;
     EXPECT_EQ(ReadFile(folder.path() / "PRALLINO.RES").size(), 10340u) << "the game in progress is saved";
+  }
+}
+
+// Where the request that fails is sent.
+enum class Target { ClosedWindow, NoWindow, WindowTakenAway };
+
+// In a process of its own, so that an X error that ends the program ends only this one:
+// the program's X error handlers, SDL's video on the server, a window watched as the
+// program watches its own; then a message sent over a second connection to the target,
+// which fails. SDL wakes its event wait this way, over a connection of its own. The
+// error is read when that connection closes. The exit code: 2 if a quit was requested.
+int MessageFromASecondConnection(const std::string& server, Target target) {
+  setenv("DISPLAY", server.c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  InstallX11ErrorHandlers();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 10;
+  SDL_Window* window = SDL_CreateWindow("PRALLINO", 0, 0, 64, 48, 0);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE) return 11;
+  WatchX11Window(SDL_GetWindowID(window));
+  ::Display* second = XOpenDisplay(server.c_str());
+  if (second == nullptr) return 12;
+  Window to = info.info.x11.window;
+  if (target == Target::ClosedWindow) SDL_DestroyWindow(window);
+  if (target == Target::NoWindow) to = 0x1fffff00;  // in no client's range of ids
+  if (target == Target::WindowTakenAway) XDestroyWindow(second, to);
+  XEvent message{};
+  message.xclient.type = ClientMessage;
+  message.xclient.format = 8;
+  XSendEvent(second, to, False, NoEventMask, &message);
+  XCloseDisplay(second);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return TakeOutsideRequests() ? 2 : 0;
+}
+
+TEST(X11Window, AnXErrorOnAnotherConnectionDoesNotEndTheProgram) {
+  if (!XvfbInstalled()) GTEST_SKIP() << "no Xvfb";
+  const struct {
+    Target target;
+    const char* name;
+    int exitCode;  // 2: the run ends as a close of the window does
+    bool told;     // one line on standard error
+  } cases[] = {
+      {Target::ClosedWindow, "a late message to the window SDL has closed", 0, false},
+      {Target::NoWindow, "a message to no window of the program's", 0, true},
+      {Target::WindowTakenAway, "a message to the window another client destroyed", 2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Xvfb server;
+    ASSERT_TRUE(server.Running());
+    RunFolder folder;
+    const std::string errPath = (folder.path() / "stderr").string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (!freopen(errPath.c_str(), "w", stderr)) _exit(121);
+      const int code = MessageFromASecondConnection(server.Display(), c.target);
+      std::fflush(stderr);
+      _exit(code);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const std::string err = folder.Read("stderr");
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status) << "\n" << err;
+    EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << err;
+    EXPECT_EQ(err.find("X Error of failed request"), std::string::npos) << err;
+    EXPECT_EQ(err.find("prallino: X error: BadWindow") != std::string::npos, c.told) << err;
   }
 }
 

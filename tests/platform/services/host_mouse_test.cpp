@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/services/mouse_driver.h"
-#include "services_fixture.h"
+#include "platform/devices/mouse_driver.h"
+#include "support/services_fixture.h"
 
 namespace {
 

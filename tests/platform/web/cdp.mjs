@@ -106,7 +106,7 @@ const kKeys = {
   BS: ['Backspace', 'Backspace', 8], TAB: ['Tab', 'Tab', 9], UP: ['ArrowUp', 'ArrowUp', 38],
   DOWN: ['ArrowDown', 'ArrowDown', 40], LEFT: ['ArrowLeft', 'ArrowLeft', 37], RIGHT: ['ArrowRight', 'ArrowRight', 39],
   PGUP: ['PageUp', 'PageUp', 33], PGDN: ['PageDown', 'PageDown', 34], HOME: ['Home', 'Home', 36], END: ['End', 'End', 35],
-  F1: ['F1', 'F1', 112],
+  F1: ['F1', 'F1', 112], F10: ['F10', 'F10', 121],
 };
 
 export class Page {
@@ -197,7 +197,8 @@ export class Page {
   }
 
   async mouse(type, x, y, button = 'left') {
-    await this.send('Input.dispatchMouseEvent', { type, x, y, button, buttons: type === 'mousePressed' ? 1 : 0, clickCount: 1 });
+    const held = { left: 1, right: 2, middle: 4 }[button] || 0;
+    await this.send('Input.dispatchMouseEvent', { type, x, y, button, buttons: type === 'mousePressed' ? held : 0, clickCount: 1 });
   }
 
   async click(x, y) {
@@ -205,10 +206,40 @@ export class Page {
     await this.mouse('mouseReleased', x, y);
   }
 
-  // The main thread's busy time so far, in seconds.
-  async taskSeconds() {
+  // A phone's screen of width x height CSS pixels, with touch instead of a mouse.
+  async emulatePhone(width, height) {
+    await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 2, mobile: true });
+    await this.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  }
+
+  // One finger: down, moved by (dx, dy) in steps, up; a tap when it does not move.
+  async touchDrag(x, y, dx, dy, steps = 6, stepMs = 30) {
+    await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    for (let i = 1; i <= steps && (dx || dy); i++) {
+      await this.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: x + (dx * i) / steps, y: y + (dy * i) / steps }] });
+      await new Promise((r) => setTimeout(r, stepMs));
+    }
+    await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+
+  async tap(x, y) { await this.touchDrag(x, y, 0, 0); }
+
+  // The box of the first element the selector finds: { left, top, width, height }.
+  async box(selector) {
+    return this.evaluate(`(() => { const r = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height }; })()`);
+  }
+
+  // The processor time the page's main thread has used so far, in seconds.
+  async cpuSeconds() {
     const { metrics } = await this.send('Performance.getMetrics');
-    return metrics.find((m) => m.name === 'TaskDuration').value;
+    return metrics.find((m) => m.name === 'ThreadTime').value;
+  }
+
+  // Waits ms on the page's own clock: a timer of the page, which fires after the program's own
+  // timers that are due before it, however slowly a busy machine runs the page.
+  async wait(ms) {
+    await this.evaluate(`new Promise((r) => setTimeout(() => r(true), ${ms}))`);
   }
 
   async screenshot() {

@@ -339,11 +339,38 @@ test('a journal that cannot be replayed is refused on the page with its line', a
   await cut.close();
 });
 
-test('an unknown option in the query is refused as on the command line', async () => {
-  const page = await openPage('?headless=1&bogus=1');
-  assert.equal(await page.evaluate('prallino.done'), 64);
-  assert.match(await page.evaluate('prallino.stderr()'), /--bogus/);
-  await page.close();
+// A run the program or the page refuses ends with 64 and shows why on the text screen, as a
+// terminal would: prefixed once, naming a file as the query does.
+test('a refused run shows its reason on the page', async (t) => {
+  const cases = [
+    ['?headless=1&bogus=1', /^prallino: [^\n]*--bogus\n$/],
+    ['?headless&script=scripts/missing/none.txt', /^prallino: scripts\/missing\/none\.txt: cannot read the script\n$/],
+    ['?headless&replay=../up.jnl', /^prallino: \.\.\/up\.jnl: cannot read the journal\n$/],
+  ];
+  for (const [query, reason] of cases) {
+    await t.test(query, async () => {
+      const page = await browser.newPage();
+      pages.push(page);
+      const logged = [];
+      const listener = (m) => {
+        if (m.sessionId === page.sessionId && m.method === 'Runtime.consoleAPICalled') logged.push(m.params.args.map((a) => a.value).join(' '));
+      };
+      browser.listeners.add(listener);
+      await page.goto(base + 'index.html' + query);
+      assert.equal(await page.evaluate('prallino.done'), 64);
+      const stderr = await page.evaluate('prallino.stderr()');
+      assert.match(stderr, reason);
+      const line = stderr.trim();
+      const text = await page.evaluate("document.getElementById('text').textContent");
+      assert.equal(text.split(line).length - 1, 1, `the reason once on the page: ${JSON.stringify(text)}`);
+      assert.match(text, /Exitcode 64/);
+      assert.deepEqual(logged.filter((l) => l.includes('cannot') || l.includes('bogus')), [line], 'the console has it once, prefixed once');
+      browser.listeners.delete(listener);
+      // The server's answer for the missing file is the browser's to log, and expected here.
+      page.errors = page.errors.filter((e) => !/status of 404 .*\/scripts\/missing\/none\.txt$/.test(e));
+      await page.close();
+    });
+  }
 });
 
 // Reads the last trace line of a game played by hand.
@@ -354,7 +381,10 @@ const lastTrace = `(() => {
   return JSON.parse(lines[lines.length - 1]);
 })()`;
 
-const step = (ms = 150) => new Promise((r) => setTimeout(r, ms));
+// A pause between inputs on the page's own clock (Page.wait): a busy machine that runs the page
+// slowly stretches it with the page, so an input never comes before the program has had its
+// passes for the one before.
+const step = (page, ms = 150) => page.wait(ms);
 
 // From the title to a game whose ball waits, by keys: the questions (a mouse, sound), the
 // name, the read error of a first run or the list, the speed menu.
@@ -364,15 +394,15 @@ async function playToGame(page, name) {
   assert.equal(await page.evaluate("document.getElementById('cover').hidden"), false);
   await page.click(500, 380);
   assert.equal(await page.evaluate("document.getElementById('cover').hidden"), true);
-  await step(300);
-  await page.key('SPACE'); await step();   // title: on
-  await page.key('j'); await step();       // a mouse?
-  await page.key('j'); await step();       // sound?
-  await page.type(name); await page.key('RET'); await step(300);
+  await step(page, 300);
+  await page.key('SPACE'); await step(page);   // title: on
+  await page.key('j'); await step(page);       // a mouse?
+  await page.key('j'); await step(page);       // sound?
+  await page.type(name); await page.key('RET'); await step(page, 300);
   const firstRun = (await page.evaluate('prallino.results()')) === null;
-  if (firstRun) { await page.key('SPACE'); await step(); }   // the read error of a first run
-  await page.key('SPACE'); await step();   // the list
-  await page.key('DOWN'); await page.key('RET'); await step(300);  // the speed menu
+  if (firstRun) { await page.key('SPACE'); await step(page); }   // the read error of a first run
+  await page.key('SPACE'); await step(page);   // the list
+  await page.key('DOWN'); await page.key('RET'); await step(page, 300);  // the speed menu
   return page.until(lastTrace);
 }
 
@@ -385,9 +415,18 @@ test('played by keys and mouse, a game ends in the emergency stop and its result
   // and the click is not the game's (it would start the ball).
   await page.click(500, 380);
   await page.until('document.pointerLockElement === document.getElementById("screen")', 5000);
-  for (let i = 1; i <= 8; i++) { await page.mouse('mouseMoved', 500 + 10 * i, 380); await step(30); }
+  for (let i = 1; i <= 8; i++) { await page.mouse('mouseMoved', 500 + 10 * i, 380); await step(page, 30); }
   const moved = await page.until(`(${lastTrace}).Paddle.x > ${waiting.Paddle.x} && ${lastTrace}`, 5000);
   assert.equal(moved.waiting, true, 'the click that took the mouse did not start the ball');
+  // Ctrl+F10 lets the mouse go; a right click takes it again, and opens no context menu.
+  await page.key('F10', 2);
+  await page.until('document.pointerLockElement === null', 5000);
+  await page.evaluate("addEventListener('contextmenu', (e) => { window.menuRefused = e.defaultPrevented; }); 1");
+  await page.mouse('mousePressed', 500, 380, 'right');
+  await page.mouse('mouseReleased', 500, 380, 'right');
+  await page.until('document.pointerLockElement === document.getElementById("screen")', 5000);
+  assert.equal(await page.evaluate('window.menuRefused'), true, 'the context menu opened');
+  assert.equal((await page.evaluate(lastTrace)).waiting, true);
   await page.key('RET');                   // the ball starts
   await page.until(`(${lastTrace}).waiting === false`, 10000);
 
@@ -399,7 +438,7 @@ test('played by keys and mouse, a game ends in the emergency stop and its result
   })()`);
   await setHidden(true);
   const hiddenAt = await page.evaluate(lastTrace);
-  await step(1500);
+  await step(page, 1500);
   const stillHidden = await page.evaluate(lastTrace);
   await setHidden(false);
   assert.ok(stillHidden.ms - hiddenAt.ms < 100, `the clock ran on while hidden: ${hiddenAt.ms} -> ${stillHidden.ms}`);
@@ -407,8 +446,8 @@ test('played by keys and mouse, a game ends in the emergency stop and its result
   await page.until(`(${lastTrace}).BallsLeft < ${balls}`, 60000);  // and is lost
   const pageKeys = await page.evaluate('window.scrollY + window.scrollX');
   assert.equal(pageKeys, 0, 'the game keys do not scroll the page');
-  await page.key('SPACE'); await step(300);   // "zurück zu DOS ?"
-  await page.key('n'); await step(300);       // no: the game goes on
+  await page.key('SPACE'); await step(page, 300);   // "zurück zu DOS ?"
+  await page.key('n'); await step(page, 300);       // no: the game goes on
   await page.key('q');                        // the emergency stop
   assert.equal(await page.evaluate('prallino.done'), 2);
   const text = await page.evaluate("document.getElementById('text').textContent");
@@ -461,6 +500,239 @@ test('played by keys and mouse, a game ends in the emergency stop and its result
   await page.close();
 });
 
+// Starts the ball and waits for its first points: a result of 0 would go into the table
+// under the second player's name, which is empty.
+async function scorePoints(page) {
+  await page.key('RET');
+  return page.until(`(${lastTrace}).Score > 0 && ${lastTrace}`, 30000);
+}
+
+const storedTable = async (page) => Buffer.from(await page.evaluate('Array.from(prallino.results() || [])'));
+
+// The page's next visit: its stored table, once the start has put in what a closed tab left.
+async function nextVisit(query = '') {
+  const page = await openPage(query);
+  await page.evaluate('prallino.firstFrame');
+  return page;
+}
+
+// Closing the tab is closing the window: the emergency stop enters the game in progress and
+// saves the table, and the next visit's list has it, whether the tab was closed or reloaded.
+test('a game in a tab that is closed or reloaded keeps its result', async (t) => {
+  await t.test('closed', async () => {
+    const page = await openPage('?trace=1');
+    await playToGame(page, 'Zu');
+    await scorePoints(page);
+    await page.close();
+    const next = await nextVisit();
+    assert.ok((await storedTable(next)).includes(Buffer.from('Zu       ')), 'the result of the closed tab');
+    // Stored for good: the page's note of it is gone once the stored folder has it.
+    await next.until("localStorage.getItem('prallino.pending') === null", 10000);
+    await next.reload();
+    await next.evaluate('prallino.firstFrame');
+    assert.ok((await storedTable(next)).includes(Buffer.from('Zu       ')));
+    await next.close();
+  });
+  await t.test('reloaded', async () => {
+    const page = await openPage('?trace=1');
+    await playToGame(page, 'Neu');
+    await scorePoints(page);
+    await page.reload();
+    await page.evaluate('prallino.firstFrame');
+    const table = await storedTable(page);
+    const name = table.indexOf(Buffer.from('Neu      '));
+    assert.ok(name > 0, 'the result of the reloaded tab');
+    assert.ok(table.readInt32LE(name - 1 + 512) > 0, 'with its points');
+    await page.close();
+  });
+});
+
+// A high-score table natively made, with one game of the given name (at most 9 characters).
+function nativeTable(dir, name) {
+  writeFileSync(join(dir, 'table.txt'), 'wait 200\nkey SPACE\nwait 50\nkey RET\nwait 50\nkey RET\nwait 50\n' +
+    `type ${name}\nkey RET\nwait 50\nkey SPACE\nwait 50\nkey RET\nwait 50\nkey RET\nwait 4000\nkey Q\n`);
+  const run = spawnSync(native, ['--headless', '--clock', kClock, '--script', 'table.txt'], { cwd: dir });
+  assert.equal(run.status, 2, String(run.stderr));
+  return readFileSync(join(dir, 'PRALLINO.RES'));
+}
+
+async function upload(page, path) {
+  const { result: input } = await page.send('Runtime.evaluate', { expression: "document.getElementById('upload')" });
+  await page.send('DOM.setFileInputFiles', { files: [path], objectId: input.objectId });
+}
+
+// The load button takes only what the game reads as a whole table; anything else is refused
+// on the page and changes nothing. A good file takes the stored table's place, and the table
+// it replaces (with the game that was in progress) stays behind a link.
+test('the load button takes only a whole high-score table and keeps the one it replaces', async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'prallino-upload-'));
+  try {
+    const good = nativeTable(dir, 'Datei');
+    writeFileSync(join(dir, 'short.RES'), Buffer.alloc(100, 0x41));
+    writeFileSync(join(dir, 'long.RES'), Buffer.concat([good, Buffer.from([0])]));
+    writeFileSync(join(dir, 'empty.RES'), Buffer.alloc(0));
+    writeFileSync(join(dir, 'good.RES'), good);
+    const page = await openPage('?trace=1');
+    await playToGame(page, 'Alt');
+    await page.evaluate('window.samePage = true');
+    const before = await storedTable(page);
+    for (const name of ['short.RES', 'long.RES', 'empty.RES']) {
+      await upload(page, join(dir, name));
+      await page.until(`document.getElementById('status').textContent.startsWith('Nicht geladen: ${name} ')`, 5000);
+      assert.ok((await storedTable(page)).equals(before), `${name}: the stored table changed`);
+      assert.equal(await page.evaluate('window.samePage && prallino.exitCode'), null, `${name}: the game did not go on`);
+    }
+    await scorePoints(page);
+    const restarted = page.waitFor('Page.loadEventFired');
+    await upload(page, join(dir, 'good.RES'));
+    await restarted;
+    await page.evaluate('prallino.firstFrame');
+    assert.ok((await storedTable(page)).equals(good), 'the file is the stored table');
+    assert.equal(await page.evaluate("document.getElementById('previous').hidden"), false, 'a link to the old table');
+    const previous = Buffer.from(await page.evaluate(`fetch(document.getElementById('previous').href)
+      .then((r) => r.arrayBuffer()).then((b) => Array.from(new Uint8Array(b)))`));
+    assert.equal(previous.length, kResultsBytes);
+    assert.ok(previous.includes(Buffer.from('Alt      ')), 'the old table, with the game that was in progress');
+    await page.close();
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+// The screen 4:3, whole and as large as the page allows beside the game's keys; no key off the page.
+async function checkPhoneLayout(page, width, height) {
+  const screen = await page.box('#screen');
+  const keys = await page.box('#touchkeys');
+  const where = `${width}x${height}: screen ${JSON.stringify(screen)}, keys ${JSON.stringify(keys)}`;
+  assert.ok(screen.left >= 0 && screen.top >= 0 && screen.left + screen.width <= width + 0.5 &&
+    screen.top + screen.height <= height + 0.5, where);
+  assert.ok(Math.abs(screen.width * 3 - screen.height * 4) <= 4, `4:3, ${where}`);
+  assert.ok(keys.width > 0 && keys.height > 0, `the keys are shown, ${where}`);
+  const apart = keys.top >= screen.top + screen.height - 0.5 || keys.left >= screen.left + screen.width - 0.5;
+  assert.ok(apart, `the keys are beside the screen, ${where}`);
+  assert.ok(screen.width >= (width > height ? 0.5 : 0.95) * width, `the screen is large, ${where}`);
+  const buttons = await page.evaluate(`Array.from(document.querySelectorAll('#touchkeys button'), (b) => {
+    const r = b.getBoundingClientRect(); return [b.textContent, r.left, r.top, r.right, r.bottom]; })`);
+  for (const [label, left, top, right, bottom] of buttons) {
+    assert.ok(left >= 0 && top >= 0 && right <= width + 0.5 && bottom <= height + 0.5 && right - left >= 40 &&
+      bottom - top >= 40, `${label} at ${left},${top}-${right},${bottom}, ${where}`);
+  }
+}
+
+// A phone: a whole game by touch alone, from the cover to the list. The finger moves the
+// paddle by how far it moves, a tap is the left button, the bar has the game's keys, and a
+// tap in the name field brings up the keyboard.
+test('played by touch alone on a phone, a game goes from the cover to the list', async () => {
+  const page = await browser.newPage();
+  pages.push(page);
+  await page.emulatePhone(390, 844);
+  await page.goto(base + 'index.html?trace=1');
+  await page.evaluate('prallino.firstFrame');
+  await checkPhoneLayout(page, 390, 844);
+  const screen = await page.box('#screen');
+  const [x, y] = [screen.left + screen.width / 2, screen.top + screen.height / 2];
+  const press = async (label) => {
+    const b = await page.evaluate(`(() => { const b = Array.from(document.querySelectorAll('#touchkeys button'))
+      .find((e) => e.textContent === ${JSON.stringify(label)}); const r = b.getBoundingClientRect();
+      return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
+    await page.tap(b[0], b[1]);
+    await step(page, 200);
+  };
+  await page.tap(x, y);   // the cover
+  assert.equal(await page.evaluate("document.getElementById('cover').hidden"), true);
+  await step(page, 300);
+  await press('Leer');    // title: on
+  await press('j');       // a mouse?
+  await press('j');       // sound?
+  // The name field: a tap brings up the keyboard once the mouse is no longer read (half a
+  // second of the page's clock after the questions; a tap before would be a click).
+  await step(page, 700);
+  for (let tries = 0; tries < 50 && (await page.evaluate('document.activeElement.id')) !== 'typing'; ++tries) {
+    await page.tap(x, y);
+    await step(page, 100);
+  }
+  assert.equal(await page.evaluate('document.activeElement.id'), 'typing', 'the keyboard is up');
+  await page.send('Input.insertText', { text: 'Ti' });
+  await page.send('Input.insertText', { text: 'pp' });
+  await step(page);
+  await press('RET');
+  assert.notEqual(await page.evaluate('document.activeElement.id'), 'typing', 'the keyboard went away with the name');
+  await step(page, 300);
+  if ((await page.evaluate('prallino.results()')) === null) await press('Leer');  // the read error of a first run
+  await press('Leer');    // the list
+  await press('RET');     // the speed menu
+  const waiting = await page.until(`(${lastTrace})?.waiting && ${lastTrace}`, 10000);
+  await page.touchDrag(x, y, 60, 0);
+  const moved = await page.until(`(${lastTrace}).Paddle.x > ${waiting.Paddle.x} && ${lastTrace}`, 5000);
+  assert.equal(moved.waiting, true, 'a drag is no click');
+  await page.tap(x, y);   // the ball starts
+  await page.until(`(${lastTrace}).waiting === false`, 5000);
+  await page.until(`(${lastTrace}).Score > 0`, 30000);
+  await press('Leer');    // the end of the game: back to DOS?
+  await press('n');       // no: a new game?
+  await press('j');       // yes: the list first, with the result
+  await page.until(`(() => { const t = prallino.results(); return t && new TextDecoder('latin1').decode(t).includes('Tipp     '); })()`, 10000);
+  // Turned to landscape, the layout holds.
+  await page.emulatePhone(844, 390);
+  await step(page, 300);
+  await checkPhoneLayout(page, 844, 390);
+  await press('Q');       // the emergency stop from the list
+  assert.equal(await page.evaluate('prallino.done'), 2);
+  await page.close();
+});
+
+// A save's hidden temporary file, left by a tab that closed in the middle of one, goes at the
+// start of a tab that finds no other tab on the folder; while another tab is there, it may be
+// that tab's and stays.
+test('a stale temporary file goes at a start with no other tab on the folder', async () => {
+  // A save's name now, and one of the versions before.
+  const kTemps = ['.PRALLINO.RES.0123456789abcdef.tmp', '.PRALLINO.RES.42-7.tmp'];
+  const hasTemp = (page) => page.evaluate(`(() => {
+    const names = FS.readdir('/prallino').filter((n) => ${JSON.stringify(kTemps)}.includes(n));
+    return names.length === 0 ? false : names.length === ${kTemps.length} ? true : names.join(' ');
+  })()`);
+  const first = await nextVisit();
+  await first.evaluate(`new Promise((resolve) => {
+    for (const name of ${JSON.stringify(kTemps)}) FS.writeFile('/prallino/' + name, new Uint8Array(10));
+    FS.syncfs(false, resolve);
+  })`);
+  const second = await nextVisit();
+  assert.equal(await hasTemp(second), true, 'kept while another tab has the folder');
+  await first.close();
+  await second.close();
+  // A page of the site that does not play, to see the tabs go.
+  const probe = await openPage('?headless&bogus=1');
+  await probe.until('navigator.locks.query().then((q) => q.held.length === 0)', 10000);
+  await probe.close();
+  const third = await nextVisit();
+  assert.equal(await hasTemp(third), false, 'removed at the start');
+  await third.reload();
+  await third.evaluate('prallino.firstFrame');
+  assert.equal(await hasTemp(third), false, 'removed from the stored folder');
+  await third.close();
+});
+
+// One request brings the .wasm and its date, which the version label shows.
+test('the page asks for its .wasm once and takes its date from that answer', async () => {
+  const page = await browser.newPage();
+  pages.push(page);
+  await page.send('Network.enable');
+  const requests = [];
+  const listener = (m) => {
+    if (m.sessionId === page.sessionId && m.method === 'Network.requestWillBeSent' && m.params.request.url.endsWith('/prallino.wasm')) {
+      requests.push(m.params.request.method);
+    }
+  };
+  browser.listeners.add(listener);
+  await page.goto(base + 'index.html');
+  await page.evaluate('prallino.firstFrame');
+  browser.listeners.delete(listener);
+  assert.deepEqual(requests, ['GET']);
+  const served = Math.floor(statSync(join(site, 'prallino.wasm')).mtimeMs / 1000) * 1000;
+  assert.equal(await page.evaluate("FS.stat('/proc/self/exe').mtime.getTime()"), served);
+  await page.close();
+});
+
 test('a result that cannot be stored shows the game\'s own save error', async () => {
   const page = await openPage('?trace=1');
   await playToGame(page, 'Voll');
@@ -477,10 +749,12 @@ test('an idle page uses under 1 % of a core', async () => {
   const page = await openPage('');
   await page.evaluate('prallino.firstFrame');
   await new Promise((r) => setTimeout(r, 2000));
-  const start = await page.taskSeconds();
+  // The processor time the page's main thread used, not the time its tasks took: on a busy
+  // machine a task waits for a processor too.
+  const start = await page.cpuSeconds();
   const t0 = Date.now();
   await new Promise((r) => setTimeout(r, 10000));
-  const busy = (await page.taskSeconds()) - start;
+  const busy = (await page.cpuSeconds()) - start;
   const share = busy / ((Date.now() - t0) / 1000);
   console.log(`idle page: ${(share * 100).toFixed(2)} % of a core`);
   assert.ok(share < 0.01, `idle CPU ${share}`);
