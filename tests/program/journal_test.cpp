@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -281,6 +282,51 @@ TEST(Journal, AJournalCutShortReplaysWhatIsWholeAndSaysTheRecordingStopsThere) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(folder.Read("trace.jsonl") == fullTrace);
+}
+
+// A disk that fills up while a game of ten minutes records (a file size limit stands in for
+// it, with room for the high scores): the run goes on, says once that the journal ends, and
+// the journal replays what it holds.
+TEST(Journal, AFullDiskEndsTheJournalWhereItFilledAndItReplaysToThere) {
+  constexpr rlim_t kRoom = 40000;  // about half the journal
+  RunFolder folder, full;
+  const std::vector<std::string> args = With(kHeadless, {"--script", TestFile("golden/long_game/script.txt")});
+  ASSERT_EQ(RunPrallino(full, With(args, {"--record", "run.jnl"}), "").exitCode, 0);
+  ASSERT_GT(full.Read("run.jnl").size(), 2 * kRoom);
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const rlimit limit{kRoom, kRoom};
+    if (chdir(folder.path().c_str()) != 0 || !freopen("/dev/null", "w", stdout) || !freopen(".stderr", "w", stderr) ||
+        signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+      _exit(120);
+    }
+    std::vector<std::string> argv = With({ProgramPath()}, With(args, {"--record", "run.jnl"}));
+    std::vector<char*> pointers;
+    for (std::string& a : argv) pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    execv(pointers[0], pointers.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game goes on";
+  EXPECT_EQ(folder.Read(".stderr"), "prallino: --record: cannot write run.jnl; the journal ends here\n");
+  EXPECT_LE(folder.Read("run.jnl").size(), kRoom);
+
+  // The sound log of the replay: the recorded game's, minutes of it, as far as the journal goes.
+  RunFolder replayed, whole;
+  const ProgramRun replay =
+      RunPrallino(replayed, {"--headless", "--replay", folder.File("run.jnl"), "--sound-log", "sound.log"}, "");
+  EXPECT_EQ(replay.exitCode, 3);
+  EXPECT_EQ(replay.err, "replay ended: the recording stops here\n");
+  ASSERT_EQ(RunPrallino(whole, {"--headless", "--replay", full.File("run.jnl"), "--sound-log", "sound.log"}, "").exitCode,
+            0);
+  const std::string sounds = replayed.Read("sound.log"), wholeSounds = whole.Read("sound.log");
+  ASSERT_FALSE(sounds.empty());
+  EXPECT_GT(std::stod(TextLines(sounds).back()), 120000.0) << "minutes of play";
+  EXPECT_LT(sounds.size(), wholeSounds.size());
+  EXPECT_EQ(wholeSounds.compare(0, sounds.size(), sounds), 0);
 }
 
 TEST(Journal, ACrashKeepsTheJournalUpToItAndItsReplaySaysTheRecordingStopsThere) {
