@@ -196,8 +196,8 @@ constexpr OptionSpec kOptions[] = {
     {.name = "--replay-output",
      .kind = K::Folder,
      .argument = "DIR",
-     .help = "keep the files a replay writes (its high scores) in DIR, a new or empty\n"
-             "folder; without it a replay runs in a folder of its own that goes with it",
+     .help = "keep what a replay writes (its high scores) in DIR, a new or\n"
+             "empty folder; else it goes with the replay's own folder",
      .path = &O::replayOutput,
      .needsReplay = true},
     {.name = "--help", .kind = K::Switch, .help = "print this text and exit", .flag = &O::help},
