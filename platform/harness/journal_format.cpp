@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/harness/journal_format.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -51,8 +51,18 @@ constexpr std::array<AnswerShape, kQuestionCount> kShapes = {{
 // The clock as a whole number of microseconds, where it is one; the clock of a real-time
 // backend always is, a virtual one at most tick rates.
 std::int64_t Microseconds(double ms) { return std::llround(ms * 1000.0); }
-// A clock's bits: for clocks of zero and above, in the order of the clocks.
-std::uint64_t Bits(double ms) { return std::bit_cast<std::uint64_t>(ms); }
+// A clock's bits: for clocks of zero and above, in the order of the clocks. (memcpy, not
+// std::bit_cast, which the web build's library lacks.)
+std::uint64_t Bits(double ms) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &ms, sizeof bits);
+  return bits;
+}
+double FromBits(std::uint64_t bits) {
+  double ms = 0.0;
+  std::memcpy(&ms, &bits, sizeof ms);
+  return ms;
+}
 const std::uint64_t kLongestClockBits = Bits(static_cast<double>(kLongestJournalClockUs) / 1000.0);
 
 void PutVarint(std::string& out, std::uint64_t v) {
@@ -201,7 +211,7 @@ bool DecodeEntry(std::string_view raw, std::size_t& pos, JournalHistory& history
       std::uint64_t delta = 0;
       const std::uint64_t before = Bits(history.clockMs);
       if (!varint(delta) || delta > kLongestClockBits - before) return false;
-      entry.clockMs = history.clockMs = std::bit_cast<double>(before + delta);
+      entry.clockMs = history.clockMs = FromBits(before + delta);
       return true;
     }
     case kTagQuit:
