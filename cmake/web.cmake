@@ -50,6 +50,20 @@ target_compile_definitions(prallino_zlib PRIVATE HAVE_UNISTD_H HAVE_STDARG_H)
 target_compile_options(prallino_zlib PRIVATE -w)  # its own code, not ours to warn about
 add_library(ZLIB::ZLIB ALIAS prallino_zlib)
 
+# {fmt} header-only from Debian's libfmt-dev. Its headers sit in /usr/include, which must not
+# come onto the page's include path (the native C library's headers would shadow emscripten's),
+# so the build folder holds a copy of the fmt folder alone.
+set(PRALLINO_FMT_INCLUDE_DIR "/usr/include" CACHE PATH "The folder that holds libfmt-dev's fmt/ headers")
+if(NOT EXISTS ${PRALLINO_FMT_INCLUDE_DIR}/fmt/format.h)
+  message(FATAL_ERROR "The web build needs the {fmt} headers (libfmt-dev: tools/install-deps.sh --web)")
+endif()
+set(PRALLINO_FMT_COPY_DIR ${CMAKE_BINARY_DIR}/fmt-include)
+file(COPY ${PRALLINO_FMT_INCLUDE_DIR}/fmt DESTINATION ${PRALLINO_FMT_COPY_DIR})
+add_library(prallino_fmt INTERFACE)
+target_include_directories(prallino_fmt SYSTEM INTERFACE ${PRALLINO_FMT_COPY_DIR})
+target_compile_definitions(prallino_fmt INTERFACE FMT_HEADER_ONLY=1)
+add_library(fmt::fmt-header-only ALIAS prallino_fmt)
+
 find_program(PRALLINO_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set(PRALLINO_MAKEFONTS ${CMAKE_BINARY_DIR}/host/makefonts)
 add_custom_command(

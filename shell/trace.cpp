@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "shell/trace.h"
 
+#include <fmt/compile.h>
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -15,67 +19,99 @@
 #include "records/records.h"
 #include "shell/record_list.h"
 
-// The shortest text that reads back to the same double, in the plain form that
-// std::to_chars gives (fixed or scientific, whichever is shorter, fixed on a
-// tie), written by hand because not every C++ library has to_chars for double.
+namespace {
+// The longest real WriteReal gives: a sign, 17 digits, the point and "e-308"; or a
+// sign and the 22 digits of a whole number below 1e22.
+constexpr std::size_t kRealCapacity = 32;
+
+// Writes a whole number from 0 to below 1e22 with all its digits, exactly. (fmt's
+// "{:.0f}" would too, but costs the page's program some 30 KB more.)
+char* WriteWhole(char* out, double v) {
+  char* const end = out + kRealCapacity;
+  if (v < 0x1p63) return std::to_chars(out, end, static_cast<std::uint64_t>(v)).ptr;
+  // From 2^63 up v is k times 2^11, k below 2^63; k * 2^11 is split at 10^9 to stay in 64 bits.
+  constexpr std::uint64_t kBillion = 1000000000;
+  const auto k = static_cast<std::uint64_t>(v / 2048.0);
+  std::uint64_t low = k % kBillion * 2048;
+  const std::uint64_t high = k / kBillion * 2048 + low / kBillion;
+  low %= kBillion;
+  out = std::to_chars(out, end, high).ptr;
+  for (int i = 8; i >= 0; --i, low /= 10) out[i] = static_cast<char>('0' + low % 10);
+  return out + 9;
+}
+
+// Writes finite v at out (kRealCapacity bytes) and returns the end: the shortest
+// text that reads back, as std::to_chars(double) gives it, fixed or scientific
+// whichever is shorter, fixed on a tie. {fmt} finds the shortest digits on every
+// build, but lays them out by the power of ten alone: fixed from 1e-4 to below
+// 1e16, scientific outside. Where the lengths choose the other form, the digits
+// are laid out again.
+char* WriteReal(char* out, double v) {
+  char* const end = fmt::format_to(out, FMT_COMPILE("{}"), v);
+  if (v == 0.0) return end;  // "0" or "-0", as to_chars
+  char* const begin = out + (*out == '-' ? 1 : 0);
+  char* const e = std::find(begin, end, 'e');
+  const bool fmtScientific = e != end;
+  // fmt's digits: where they start, how many, and the power of ten of the first.
+  const char* first = begin;
+  int count = 0;
+  int exponent = 0;
+  if (fmtScientific) {
+    count = static_cast<int>(e - begin) - (e - begin > 1 ? 1 : 0);  // "d.ddd" or "d"
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
+  } else {
+    const char* const point = std::find(begin, end, '.');
+    if (point != end && *begin != '0') return end;  // "ddd.ddd" is always the shorter
+    if (point == end) {
+      // A whole number: its trailing zeros only pad the digits.
+      exponent = static_cast<int>(end - begin) - 1;
+      count = exponent + 1;
+      while (begin[count - 1] == '0') --count;
+    } else {
+      // "0.000ddd"
+      first = point + 1;
+      while (*first == '0') ++first;
+      exponent = -static_cast<int>(first - point);
+      count = static_cast<int>(end - first);
+    }
+  }
+  const int absExponent = exponent < 0 ? -exponent : exponent;
+  const int sciLength = count + (count > 1 ? 1 : 0) + 2 + (absExponent >= 100 ? 3 : 2);
+  int fixedLength;
+  if (exponent >= 0) {
+    fixedLength = count <= exponent + 1 ? exponent + 1 : count + 1;
+  } else {
+    fixedLength = 1 - exponent + count;  // "0." and -exponent-1 zeros before the digits
+  }
+  const bool scientific = fixedLength > sciLength;
+  if (scientific == fmtScientific) return end;
+  // Only a whole number from 1e16 up turns fixed; to_chars prints all its digits
+  // exactly, not the shortest ones padded with zeros.
+  if (!scientific) return WriteWhole(begin, std::fabs(v));
+  // Fixed digits in a row ("ddd000" or "0.000ddd") to "d.ddde+XX".
+  char digits[kRealCapacity] = {};
+  std::copy(first, first + count, digits);
+  char* p = begin;
+  *p++ = digits[0];
+  if (count > 1) {
+    *p++ = '.';
+    p = std::copy(digits + 1, digits + count, p);
+  }
+  *p++ = 'e';
+  *p++ = exponent < 0 ? '-' : '+';
+  if (absExponent < 10) *p++ = '0';
+  return std::to_chars(p, p + 4, absExponent).ptr;
+}
+}  // namespace
+
 // JSON has no NaN or infinity.
 void AppendReal(std::string& out, double v) {
   if (!std::isfinite(v)) {
     out += "null";
     return;
   }
-  if (std::signbit(v)) out += '-';
-  v = std::fabs(v);
-  if (v == 0.0) {
-    out += '0';
-    return;
-  }
-  // The fewest significant digits that read back exactly: "d.ddde+X".
-  char sci[40];
-  for (int precision = 0; precision < 17; ++precision) {
-    std::snprintf(sci, sizeof sci, "%.*e", precision, v);
-    if (std::strtod(sci, nullptr) == v) break;
-  }
-  std::string digits;
-  const char* p = sci;
-  for (; *p != 'e'; ++p) {
-    if (*p != '.') digits += *p;
-  }
-  const int exponent = std::atoi(p + 1);
-  const int n = static_cast<int>(digits.size());
-  const int absExponent = exponent < 0 ? -exponent : exponent;
-  const int sciLength = n + (n > 1 ? 1 : 0) + 2 + (absExponent >= 100 ? 3 : 2);
-  int fixedLength;
-  if (exponent >= 0) {
-    fixedLength = n <= exponent + 1 ? exponent + 1 : n + 1;
-  } else {
-    fixedLength = 1 - exponent + n;  // "0." and -exponent-1 zeros before the digits
-  }
-  if (fixedLength > sciLength) {
-    out += digits[0];
-    if (n > 1) {
-      out += '.';
-      out.append(digits, 1);
-    }
-    out += exponent < 0 ? "e-" : "e+";
-    if (absExponent < 10) out += '0';
-    out += std::to_string(absExponent);
-  } else if (exponent >= 0) {
-    if (n <= exponent + 1) {
-      // A whole number prints all its digits exactly, as to_chars does beyond 2^53.
-      char whole[320];
-      std::snprintf(whole, sizeof whole, "%.0f", v);
-      out += whole;
-    } else {
-      out.append(digits, 0, static_cast<std::size_t>(exponent + 1));
-      out += '.';
-      out.append(digits, static_cast<std::size_t>(exponent + 1));
-    }
-  } else {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-exponent - 1), '0');
-    out += digits;
-  }
+  char text[kRealCapacity];
+  out.append(text, WriteReal(text, v));
 }
 
 namespace {
@@ -101,16 +137,11 @@ class LineBuffer {
   }
   void PutInt(long v) { size_ = static_cast<std::size_t>(std::to_chars(text_ + size_, End(), v).ptr - text_); }
   void PutReal(double v) {
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-    // The shortest form that reads back, as AppendReal writes it by hand.
     if (std::isfinite(v)) {
-      size_ = static_cast<std::size_t>(std::to_chars(text_ + size_, End(), v).ptr - text_);
-      return;
+      size_ = static_cast<std::size_t>(WriteReal(text_ + size_, v) - text_);
+    } else {
+      Put("null");
     }
-#endif
-    std::string real;
-    AppendReal(real, v);
-    Put(real);
   }
   std::string_view Text() const { return {text_, size_}; }
 

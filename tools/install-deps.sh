@@ -6,8 +6,9 @@
 #   tools/install-deps.sh --web [PACKAGE...]   only what the web page's build needs, and PACKAGEs
 # Runs apt-get as root, or through sudo otherwise.
 set -euo pipefail
-# The font tool runs on the build machine in every build: a C++ compiler, CMake, zlib and the two font packages.
-packages=(build-essential cmake zlib1g-dev console-setup-linux hershey-fonts-data)
+# The font tool runs on the build machine in every build: a C++ compiler, CMake, zlib and the two font packages;
+# and every build writes the trace's reals with the {fmt} headers.
+packages=(build-essential cmake zlib1g-dev console-setup-linux hershey-fonts-data libfmt-dev)
 if [ "${1:-}" = "--web" ]; then
   shift
   packages+=(emscripten python3)

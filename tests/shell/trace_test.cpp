@@ -62,6 +62,8 @@ TEST_F(TraceTest, RealsReadBackExactlyBooleansAreWords) {
   Ball.exactX = 0.1 + 0.2;
   Ball.vy = -1.0 / 1.2;
   Ball.vx = -3.6;
+  Ball.exactY = 1e-4;
+  Game.SpeedLevel = std::nan("");
   Game.FallSpeed = 58 / 50.0 / 7.0;
   Game.PointsFactor = 0.42;
   Stars[10].exactTop = 65.0 + 1.16 * 3;
@@ -74,6 +76,8 @@ TEST_F(TraceTest, RealsReadBackExactlyBooleansAreWords) {
   EXPECT_EQ(std::strtod(JsonValue(ball, "exactX").c_str(), nullptr), 0.1 + 0.2);
   EXPECT_EQ(std::strtod(JsonValue(ball, "vy").c_str(), nullptr), -1.0 / 1.2);
   EXPECT_EQ(JsonValue(ball, "vx"), "-3.6");
+  EXPECT_EQ(JsonValue(ball, "exactY"), "1e-04");
+  EXPECT_EQ(JsonValue(top, "SpeedLevel"), "null");
   EXPECT_EQ(std::strtod(JsonValue(top, "FallSpeed").c_str(), nullptr), 58 / 50.0 / 7.0);
   EXPECT_EQ(JsonValue(top, "PointsFactor"), "0.42");
   EXPECT_EQ(JsonValue(top, "SoundOn"), "true");
@@ -131,12 +135,15 @@ TEST_F(TraceTest, ResetStartsCountingAgainAndNoFileMeansNoLines) {
 
 }  // namespace
 
-// The hand-written form must be exactly what std::to_chars gives, over the
-// game's own values and doubles of every magnitude.
+// The trace's form must be exactly what std::to_chars gives, over the game's own
+// values, random doubles of every magnitude (mostly 16 or 17 digits), and short
+// digits at every power of ten and whole numbers past 2^53, where the choice
+// between fixed and scientific is made on the length.
 TEST(TraceReals, MatchTheLibrarysShortestForm) {
   std::vector<double> values = {0.0,   -0.0,   1.0,    -3.6,   0.42,  0.1 + 0.2, 1e20,  1e21,
                                 1e-5,  1e-4,   123456789012345678.0,  5e-324,   1.7976931348623157e308,
-                                65.0 + 1.16 * 3, 58 / 50.0 / 7.0,     100.0,    1e15,  1234.5e-10};
+                                65.0 + 1.16 * 3, 58 / 50.0 / 7.0,     100.0,    1e15,  1234.5e-10,
+                                1e5,   -1e-4,  1e16,   1e22,   1e23,  2.5e-5,    0.001, 123456.0};
   std::uint64_t state = 12345;
   for (int i = 0; i < 20000; ++i) {
     state = state * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -145,6 +152,17 @@ TEST(TraceReals, MatchTheLibrarysShortestForm) {
     std::memcpy(&v, &bits, sizeof v);
     if (std::isfinite(v)) values.push_back(v);
     values.push_back(static_cast<double>(static_cast<std::int64_t>(state >> 40)) / 1024.0);
+  }
+  for (int exponent = -325; exponent <= 308; ++exponent) {
+    for (const char* digits : {"1", "12", "125", "1234567", "123456789012", "9999999999999999", "5"}) {
+      const std::string text = std::string(digits) + "e" + std::to_string(exponent);
+      const double v = std::strtod(text.c_str(), nullptr);
+      if (std::isfinite(v)) values.insert(values.end(), {v, -v, std::nextafter(v, 0.0)});
+    }
+  }
+  for (int power = -1074; power <= 1023; ++power) values.push_back(std::ldexp(1.0, power));
+  for (std::uint64_t whole = (1ULL << 53) - 3; whole < (1ULL << 53) + 3; ++whole) {
+    for (int shift = 0; shift <= 20; ++shift) values.push_back(std::ldexp(static_cast<double>(whole), shift));
   }
   for (double v : values) {
     char buffer[64];
