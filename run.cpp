@@ -16,9 +16,11 @@
 #include "platform/harness/script.h"
 #include "platform/harness/sound_log.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/replay_folder.h"
 #include "platform/reset.h"
 #include "platform/runtime/exit_codes.h"
 #include "platform/runtime/halt.h"
+#include "platform/runtime/text_output_feed.h"
 #include "platform/seam/backend.h"
 #include "platform/text/printable.h"
 #include "platform/world/signals.h"
@@ -42,8 +44,8 @@ struct Refusal {
 };
 
 // One run of the program. Start brings up what the options ask for, Play runs the program;
-// the destructor takes down the backend, the journal, the trace and the sound log, whichever
-// of them had been started.
+// the destructor takes down the backend, the journal, the trace, the sound log and a replay's
+// folder, whichever of them had been started.
 class Run {
  public:
   explicit Run(PlatformOptions options) : options_(std::move(options)) {}
@@ -64,16 +66,20 @@ class Run {
   PlatformOptions options_;
   std::string shotFolder_;  // the folder the window names for a screenshot; empty: where it started
   std::vector<ScriptLine> scriptLines_;
-  std::string journalEntries_;
+  LoadedJournal journal_;
+  ReplayFolder replayFolder_;
   bool platformUp_ = false;  // a backend is in force: there is something to take down
 };
 
 Run::~Run() {
-  if (!platformUp_) return;
-  StopJournal();
-  ActiveBackend().Shutdown();
-  CloseTrace();
-  CloseSoundLog();
+  if (platformUp_) {
+    StopJournal();
+    ActiveBackend().Shutdown();
+    CloseTrace();
+    CloseSoundLog();
+  }
+  // Last, so that what the replay wrote is all there to keep.
+  LeaveReplayFolder(replayFolder_, options_.replayOutput);
 }
 
 std::optional<Refusal> Run::Start() {
@@ -86,12 +92,19 @@ std::optional<Refusal> Run::Start() {
     shotFolder_ = ShownFolder(std::filesystem::current_path(ec).string(), std::getenv("HOME"));
   }
   if (std::optional<Refusal> refusal = ReadInputFiles()) return refusal;
+  // A replay writes into a folder of its own, never into the player's.
+  if (!options_.replay.empty() && !EnterReplayFolder(options_, replayFolder_, error)) {
+    return Refusal{kExitUsage, error};
+  }
 
   std::unique_ptr<Backend> backend = MakeBackend();
   if (backend == nullptr) {
     return Refusal{kExitGraphicsFailed, "built without a window and audio backend; run with --headless"};
   }
-  if (!options_.record.empty() || !options_.replay.empty()) backend = MakeJournalBackend(std::move(backend));
+  if (!options_.record.empty() || !options_.replay.empty()) {
+    backend = MakeJournalBackend(std::move(backend),
+                                 options_.headless ? JournalClock::Exact : JournalClock::Microseconds);
+  }
   ResetPlatform(options_, std::move(backend));
   platformUp_ = true;
   ResetGameState();
@@ -101,18 +114,22 @@ std::optional<Refusal> Run::Start() {
   }
   if (!OpenTrace(options_.trace)) return Refusal{kExitUsage, "option --trace: cannot write " + options_.trace};
   SetDumpWriter(GameRecordsJson);
+  SetJournalState(GameRecordsJson);
   InstallSignalHandlers();
   if (!options_.script.empty()) StartScript(std::move(scriptLines_), options_.shots);
-  if (!options_.record.empty() &&
-      !StartRecording(options_.record, JournalSettingsOf(options_, PRALLINO_VERSION), error)) {
-    return Refusal{kExitUsage, error};
+  if (!options_.record.empty()) {
+    JournalSettings settings = JournalSettingsOf(options_, PRALLINO_VERSION);
+    const TextTerminal terminal = HostTextTerminal();
+    settings.terminal = terminal.terminal;
+    settings.colours = terminal.colours;
+    if (!StartRecording(options_.record, settings, error)) return Refusal{kExitUsage, error};
   }
-  if (!options_.replay.empty()) StartReplay(std::move(journalEntries_), !options_.headless, options_.replaySpeed);
+  if (!options_.replay.empty()) StartReplay(std::move(journal_), !options_.headless, options_.replaySpeed);
   return std::nullopt;
 }
 
 // The whole script, and a journal to replay, are read and checked before anything starts;
-// the journal sets the game's options.
+// the journal sets the game's options. So are the files a recording and a replay would write.
 std::optional<Refusal> Run::ReadInputFiles() {
   std::string error;
   if (!options_.script.empty()) {
@@ -122,10 +139,13 @@ std::optional<Refusal> Run::ReadInputFiles() {
     if (!lines) return Refusal{kExitUsage, error};
     scriptLines_ = std::move(*lines);
   }
+  if (!options_.record.empty() && !MayRecordInto(options_.record, error)) return Refusal{kExitUsage, error};
   if (!options_.replay.empty()) {
-    JournalSettings recorded;
-    if (!LoadJournal(options_.replay, recorded, journalEntries_, error)) return Refusal{kExitUsage, error};
-    TakeJournalSettings(recorded, options_);
+    if (!LoadJournal(options_.replay, journal_, error)) return Refusal{kExitUsage, error};
+    TakeJournalSettings(journal_.settings, options_);
+  }
+  if (!options_.replayOutput.empty() && !MayKeepReplayFilesIn(options_.replayOutput, error)) {
+    return Refusal{kExitUsage, error};
   }
   return std::nullopt;
 }
@@ -134,7 +154,9 @@ std::optional<Refusal> Run::ReadInputFiles() {
 std::unique_ptr<Backend> Run::MakeBackend() const {
   if (options_.headless) return MakeHeadlessBackend(options_.ticksPerSecond);
 #ifdef PRALLINO_HAVE_SDL
-  return MakeSdlBackend(options_.ticksPerSecond, options_.fullscreen, shotFolder_);
+  // A replay's screenshots go where the player started, not into the replay's own folder.
+  return MakeSdlBackend(options_.ticksPerSecond, options_.fullscreen, shotFolder_,
+                        replayFolder_.startedIn.empty() ? "." : replayFolder_.startedIn);
 #elif defined(PRALLINO_HAVE_WEB)
   return MakeWebBackend(options_.ticksPerSecond);
 #else
@@ -148,13 +170,18 @@ int Run::Play() {
   } catch (const ProgramHalt& halt) {
     return halt.code;
   } catch (const ScriptEnded&) {
-    std::cerr << (options_.replay.empty() ? "script ended\n" : "replay ended\n");
+    if (options_.replay.empty()) {
+      std::cerr << "script ended\n";
+    } else {
+      std::cerr << (ReplayStopsShort() ? "replay ended: the recording stops here\n" : "replay ended\n");
+    }
     return kExitScriptEnded;
   } catch (const ReplayStopped&) {
     std::cerr << "replay stopped\n";
     return kExitScriptEnded;
   } catch (const ReplayOutOfStep& step) {
-    std::cerr << "prallino: replay out of step at pass " << step.pass << "\n";
+    // The recorded version comes from the journal: its bytes are shown, not sent to the terminal.
+    std::cerr << "prallino: " << Printable(OutOfStepMessage(step, PRALLINO_VERSION)) << "\n";
     return kExitReplayOutOfStep;
   } catch (const std::exception& failure) {
     std::cerr << "prallino: internal error: " << failure.what() << "\n";

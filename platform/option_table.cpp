@@ -193,6 +193,13 @@ constexpr OptionSpec kOptions[] = {
              "(Space pauses, ESC stops, F12 still takes a shot)",
      .read = ReadReplaySpeed,
      .needsReplay = true},
+    {.name = "--replay-output",
+     .kind = K::Folder,
+     .argument = "DIR",
+     .help = "keep what a replay writes (its high scores) in DIR, a new or\n"
+             "empty folder; else it goes with the replay's own folder",
+     .path = &O::replayOutput,
+     .needsReplay = true},
     {.name = "--help", .kind = K::Switch, .help = "print this text and exit", .flag = &O::help},
     {.name = "--version", .kind = K::Switch, .help = "print the version and exit", .flag = &O::version},
 };

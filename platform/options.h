@@ -28,6 +28,7 @@ struct PlatformOptions {
   std::string record;       // empty: no journal written
   std::string replay;       // empty: no replay
   double replaySpeed = 1.0; // a window replay's pace against the recorded one
+  std::string replayOutput; // empty: what a replay writes is thrown away
 };
 
 // Parses the arguments after the program name; on failure returns nullopt and

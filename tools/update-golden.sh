@@ -74,7 +74,8 @@ for name in "${scenarios[@]}"; do
     echo "exit $code"
     (
       cd "$run"
-      for file in *; do
+      # Files in folders by their path inside the run's folder (kept/PRALLINO.RES).
+      find . -type f -printf '%P\n' | while IFS= read -r file; do
         skip=0
         for input in "${inputs[@]}"; do [ "$file" = "$input" ] && skip=1; done
         [ $skip -eq 1 ] || sha256sum "$file"

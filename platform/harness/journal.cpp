@@ -1,57 +1,67 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Recording and replaying the journal. Recording appends entries to a buffer
-// that goes to the file as a compressed block at least once a second and at
-// the end, and as it stands when the program crashes. Replaying reads the
-// entries back in order.
+// that goes to the file as a compressed block at least once a second of the
+// program's clock and at the end, and as it stands when the program crashes.
+// Replaying reads the entries back in order, a block at a time.
 #include "platform/harness/journal.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
+#include <climits>
 #include <cmath>
 #include <csignal>
-#include <iterator>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
 
 #include "platform/devices/key_codes.h"
 #include "platform/devices/keyboard_feed.h"
 #include "platform/files/whole_file.h"
 #include "platform/harness/input_file.h"
+#include "platform/harness/zlib_pack.h"
 #include "platform/runtime/halt.h"
+#include "platform/runtime/text_output_feed.h"
 #include "platform/world/input_feed.h"
 
 namespace {
 
 // Never outgrown, so a crash finds the buffer in place: room for the largest entry (a file
-// read of up to 1 MiB) after a flush.
-constexpr std::size_t kBufferBytes = 2u << 20;
-constexpr std::size_t kFlushBytes = 1u << 19;  // a block is written once this much waits
-constexpr double kFlushSeconds = 1.0;
+// read of up to 1 MiB) after a flush, and no more than a block may hold.
+constexpr std::size_t kBufferBytes = kLargestJournalBlock;
+constexpr double kFlushMs = 1000.0;   // a block at least once a second of the program's clock
+constexpr double kDigestMs = 1000.0;  // and a digest of the game's state as often
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 
 struct JournalState {
   enum class Mode { Off, Recording, Replaying };
   Mode mode = Mode::Off;
-  std::int64_t clockUs = 0;      // the program's clock
-  std::int64_t journaledUs = 0;  // the clock as the journal has it so far
+  double clockMs = 0.0;  // the program's clock
   long passes = 0;
 
   // Recording.
-  std::string path;
+  std::string fileName;  // the file written: the journal, or the temporary one that replaces it
+  std::string target;    // the journal a temporary file replaces at the end; empty: none
   int fd = -1;
-  bool writeFailed = false;
-  std::string buffer;  // entries not yet in the file
-  AnswerHistory history;
-  std::chrono::steady_clock::time_point lastFlush{};
+  bool stopped = false;  // a write failed or the journal is full: nothing more goes in, and it has no end
+  std::uint64_t written = 0, entryBytes = 0, entries = 0;
+  std::uint32_t sequence = 0;  // the next block's number
+  std::string buffer;          // entries not yet in the file
+  JournalHistory history;
+  double lastFlushMs = 0.0;
+  double nextDigestMs = kDigestMs;
   struct sigaction crashActions[std::size(kCrashSignals)] = {};  // the handlers ours stand in for
 
   // Replaying.
-  std::string loaded;  // the entries of the loaded journal
-  std::unique_ptr<JournalDecoder> decoder;
+  std::string file;  // the journal's bytes
+  JournalReader reader;
+  bool torn = false;
+  std::string recordedBy;
   bool paced = false;
   double speed = 1.0;
   bool started = false;  // the pace's real start is known
@@ -63,11 +73,13 @@ struct JournalState {
 JournalState Journal;
 
 // What a crash finds to write: the buffer's bytes from `from` to `to`, whole entries
-// only (`to` moves on once an entry is complete), and not yet in the file.
+// only (`to` moves on once an entry is complete), and not yet in the file; no file while
+// a block is being written, as a block after a half-written one would damage the journal.
 struct CrashView {
   std::atomic<int> fd{-1};
   std::atomic<const char*> data{nullptr};
   std::atomic<std::size_t> from{0}, to{0};
+  std::atomic<std::uint32_t> sequence{0};
 };
 CrashView Crash;
 
@@ -77,20 +89,51 @@ struct PacingLink {
 };
 PacingLink Pacing;
 
-// ---- Recording -------------------------------------------------------------
+// The text of the game's state that digests are taken of (handed in by the program).
+struct StateLink {
+  std::function<std::string()> state;
+};
+StateLink State;
 
-void WriteOrWarn(std::string_view bytes) {
-  if (Journal.writeFailed || Journal.fd < 0) return;
-  if (!WriteFully(Journal.fd, bytes.data(), bytes.size())) {
-    Journal.writeFailed = true;
-    std::fprintf(stderr, "prallino: --record: cannot write %s; the journal ends here\n", Journal.path.c_str());
-  }
+std::uint32_t StateDigest() {
+  const std::string text = State.state();
+  return Crc32(text.data(), text.size());
 }
 
+// ---- Recording -------------------------------------------------------------
+
+void StopWriting(const std::string& why) {
+  if (Journal.stopped) return;
+  Journal.stopped = true;
+  Crash.fd = -1;  // the file may end inside a block, or before one: nothing may follow
+  std::fprintf(stderr, "prallino: --record: %s; the journal ends here\n", why.c_str());
+}
+
+void WriteOrStop(std::string_view bytes) {
+  if (Journal.stopped || Journal.fd < 0) return;
+  const int crashFd = Crash.fd;
+  Crash.fd = -1;
+  if (!WriteFully(Journal.fd, bytes.data(), bytes.size())) {
+    StopWriting("cannot write " + Journal.fileName);
+    return;
+  }
+  Crash.fd = crashFd;
+  Journal.written += bytes.size();
+}
+
+// The buffer's entries as a block into the file; a journal that would grow past what a
+// replay reads ends before it.
 void Flush() {
-  Journal.lastFlush = std::chrono::steady_clock::now();
-  if (Journal.buffer.empty()) return;
-  WriteOrWarn(CompressedBlock(Journal.buffer));
+  Journal.lastFlushMs = Journal.clockMs;
+  if (Journal.buffer.empty() || Journal.stopped) return;
+  const std::string block = PackedBlock(Journal.sequence, Journal.buffer);
+  if (Journal.written + block.size() + kBlockHeaderBytes > kLargestInputFile ||
+      Journal.entryBytes + Journal.buffer.size() > kLargestJournalEntryBytes) {
+    StopWriting("the journal is full (" + LargestInputFileText() + ")");
+  }
+  WriteOrStop(block);
+  Journal.entryBytes += Journal.buffer.size();
+  Crash.sequence = ++Journal.sequence;
   Crash.from = Journal.buffer.size();  // in the file now
   Journal.buffer.clear();              // keeps its capacity, so the crash view's data stays put
   Crash.to = 0;
@@ -105,7 +148,7 @@ extern "C" void OnCrash(int signal) {
   if (fd >= 0 && data != nullptr && to > from) {
     const std::string_view rest(data + from, to - from);
     unsigned char header[kBlockHeaderBytes];
-    RawBlockHeader(rest, header);
+    RawBlockHeader(Crash.sequence, rest, header);
     if (WriteFully(fd, header, sizeof header)) WriteFully(fd, rest.data(), rest.size());
   }
   // The program ends by the signal itself, as it would have without a journal.
@@ -127,38 +170,92 @@ void InstallCrashHandlers(bool on) {
   }
 }
 
-// What waits goes to the file when it has waited a second, or when there is much of it.
+// What waits goes to the file when a second of the program's clock has passed since the last block.
 void FlushIfDue() {
-  const auto now = std::chrono::steady_clock::now();
-  if (Journal.buffer.size() >= kFlushBytes ||
-      (!Journal.buffer.empty() && std::chrono::duration<double>(now - Journal.lastFlush).count() >= kFlushSeconds)) {
-    Flush();
-  }
+  if (Journal.clockMs - Journal.lastFlushMs >= kFlushMs) Flush();
 }
 
 void Append(const JournalEntry& entry) {
+  if (Journal.stopped) return;
   if (Journal.buffer.size() + entry.answer.bytes.size() + 64 > Journal.buffer.capacity()) Flush();
+  if (++Journal.entries > kMostJournalEntries) {
+    StopWriting("the journal is full (" + std::to_string(kMostJournalEntries >> 20) + " Mi entries)");
+    return;
+  }
   EncodeEntry(entry, Journal.history, Journal.buffer);
   Crash.data = Journal.buffer.data();
   Crash.to = Journal.buffer.size();
-  // The time is looked at in the waits; here only the amount.
-  if (Journal.buffer.size() >= kFlushBytes) Flush();
 }
 
-// The clock moved since the journal last had it: one entry of that kind says how far.
+// The clock as the journal has it moves on to the program's: an entry of that kind says where to.
 void AppendClock(JournalEntry::Kind kind, bool evenIfStill) {
-  const std::int64_t delta = Journal.clockUs - Journal.journaledUs;
-  if (delta == 0 && !evenIfStill) return;
+  if (Journal.clockMs == Journal.history.clockMs && !evenIfStill) return;
+  if (Journal.clockMs * 1000.0 > static_cast<double>(kLongestJournalClockUs)) {
+    StopWriting("the program's clock is past what a journal holds");
+    return;
+  }
   JournalEntry entry;
   entry.kind = kind;
-  entry.deltaUs = delta;
-  Journal.journaledUs = Journal.clockUs;
+  entry.clockMs = Journal.clockMs;
   Append(entry);
+}
+
+// Every second of the program's clock, at a wait of its own: the digest of the game's state.
+void AppendDigestIfDue() {
+  if (!State.state || Journal.clockMs < Journal.nextDigestMs) return;
+  Journal.nextDigestMs = (std::floor(Journal.clockMs / kDigestMs) + 1.0) * kDigestMs;
+  JournalEntry entry;
+  entry.kind = JournalEntry::Kind::Digest;
+  entry.digest = StateDigest();
+  Append(entry);
+}
+
+// The file the recording goes into: path itself when it is new, else a temporary file beside
+// the journal it replaces (where its links lead), with that journal's permissions.
+bool OpenRecordingFile(const std::string& path, std::string& error) {
+  error = "option --record: cannot write " + path;
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT) return false;
+    Journal.fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    Journal.fileName = path;
+    return Journal.fd >= 0;
+  }
+  char resolved[PATH_MAX];
+  if (realpath(path.c_str(), resolved) == nullptr) return false;
+  Journal.target = resolved;
+  std::string temporary = Journal.target + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) return false;
+  if (fcntl(fd, F_SETFD, FD_CLOEXEC) != 0 || fchmod(fd, st.st_mode & 0777) != 0) {
+    close(fd);
+    unlink(temporary.c_str());
+    return false;
+  }
+  Journal.fd = fd;
+  Journal.fileName = temporary;
+  return true;
+}
+
+// The journal's end, and the file in place of the one it replaces; a journal without its
+// end (a write failed, it is full) is left beside the old one, which stays whole.
+void FinishRecording() {
+  Flush();
+  if (!Journal.stopped) WriteOrStop(EndBlock(Journal.sequence));
+  if (Journal.fd < 0) return;
+  const bool whole = !Journal.stopped && fsync(Journal.fd) == 0;
+  close(Journal.fd);
+  Journal.fd = -1;
+  if (Journal.target.empty()) return;
+  if (!whole || rename(Journal.fileName.c_str(), Journal.target.c_str()) != 0) {
+    std::fprintf(stderr, "prallino: --record: %s is left as it was; the new journal is %s\n", Journal.target.c_str(),
+                 Journal.fileName.c_str());
+  }
 }
 
 // ---- Replaying -------------------------------------------------------------
 
-[[noreturn]] void OutOfStep() { throw ReplayOutOfStep{Journal.passes}; }
+[[noreturn]] void OutOfStep() { throw ReplayOutOfStep{Journal.passes, Journal.clockMs, Journal.recordedBy}; }
 
 // The viewer's keys and requests: Space pauses, ESC and a closed window or an interrupt stop.
 void TakeViewerInput() {
@@ -185,7 +282,7 @@ void PaceTo(Backend& inner) {
     Journal.realStart = inner.Now();
   }
   inner.Pump();  // events and frames even when the replay runs behind its pace
-  const double due = static_cast<double>(Journal.clockUs) / 1000.0 / Journal.speed;
+  const double due = Journal.clockMs / Journal.speed;
   for (;;) {
     TakeViewerInput();
     const double before = inner.Now();
@@ -199,14 +296,18 @@ void PaceTo(Backend& inner) {
 // The next entry; a journal used up ends the run as a used-up script does.
 JournalEntry NextEntry() {
   JournalEntry entry;
-  if (!Journal.decoder->Next(entry)) throw ScriptEnded{};
+  if (!Journal.reader.Next(entry)) throw ScriptEnded{};
   return entry;
 }
 
 void ApplyClock(const JournalEntry& entry) {
-  Journal.clockUs += entry.deltaUs;
-  Journal.journaledUs = Journal.clockUs;
+  Journal.clockMs = entry.clockMs;
   if (Pacing.inner != nullptr) PaceTo(*Pacing.inner);
+}
+
+// The recorded digest against the state now: the first difference ends the replay.
+void CompareDigest(const JournalEntry& entry) {
+  if (State.state && StateDigest() != entry.digest) OutOfStep();
 }
 
 // ---- The journal as the services see it ------------------------------------
@@ -235,6 +336,7 @@ class Answers final : public AnswerJournal {
           RunQuitHandler();
           break;
         case JournalEntry::Kind::Wait:
+        case JournalEntry::Kind::Digest:
           OutOfStep();
         case JournalEntry::Kind::Answer:
           if (entry.question != question) OutOfStep();
@@ -259,7 +361,9 @@ Answers TheAnswers;
 
 class JournalBackend final : public Backend {
  public:
-  explicit JournalBackend(std::unique_ptr<Backend> inner) : inner_(std::move(inner)) { Pacing.inner = inner_.get(); }
+  JournalBackend(std::unique_ptr<Backend> inner, JournalClock clock) : inner_(std::move(inner)), clock_(clock) {
+    Pacing.inner = inner_.get();
+  }
   ~JournalBackend() override {
     if (Pacing.inner == inner_.get()) Pacing.inner = nullptr;
   }
@@ -281,7 +385,7 @@ class JournalBackend final : public Backend {
 
   double Now() override {
     if (Journal.mode == JournalState::Mode::Off) return inner_->Now();
-    return static_cast<double>(Journal.clockUs) / 1000.0;
+    return Journal.clockMs;
   }
 
   void Pace() override {
@@ -304,11 +408,12 @@ class JournalBackend final : public Backend {
   void Shutdown() override { inner_->Shutdown(); }
 
  private:
-  // Takes the inner backend's clock, to the microsecond, never backwards.
+  // Takes the inner backend's clock (a real one to the microsecond), never backwards.
   void Latch() {
     if (Journal.mode != JournalState::Mode::Recording) return;
-    const auto us = static_cast<std::int64_t>(std::llround(inner_->Now() * 1000.0));
-    Journal.clockUs = std::max(Journal.clockUs, us);
+    double now = inner_->Now();
+    if (clock_ == JournalClock::Microseconds) now = static_cast<double>(std::llround(now * 1000.0)) / 1000.0;
+    if (now > Journal.clockMs) Journal.clockMs = now;
   }
 
   template <typename Inner>
@@ -318,20 +423,23 @@ class JournalBackend final : public Backend {
         wait();
         return;
       case JournalState::Mode::Recording:
+        // A wait inside an answer is journalled with that answer.
+        if (!InsideAsk()) AppendDigestIfDue();
         wait();
         Latch();
-        // A wait inside an answer is journalled with that answer.
-        if (InsideAsk()) {
-          FlushIfDue();
-        } else {
-          AppendClock(JournalEntry::Kind::Wait, true);
-        }
+        if (!InsideAsk()) AppendClock(JournalEntry::Kind::Wait, true);
+        FlushIfDue();
         return;
       case JournalState::Mode::Replaying: {
         JournalEntry entry = NextEntry();
-        while (entry.kind == JournalEntry::Kind::Quit) {
-          RunQuitHandler();
-          entry = NextEntry();
+        for (;; entry = NextEntry()) {
+          if (entry.kind == JournalEntry::Kind::Quit) {
+            RunQuitHandler();
+          } else if (entry.kind == JournalEntry::Kind::Digest) {
+            CompareDigest(entry);
+          } else {
+            break;
+          }
         }
         if (entry.kind != JournalEntry::Kind::Wait) OutOfStep();
         ApplyClock(entry);
@@ -341,62 +449,99 @@ class JournalBackend final : public Backend {
   }
 
   std::unique_ptr<Backend> inner_;
+  JournalClock clock_;
 };
+
+// A journal's first bytes, whatever its version.
+constexpr std::string_view kJournalMagic = "PRALLINO-JOURNAL ";
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeJournalBackend(std::unique_ptr<Backend> inner) {
-  return std::make_unique<JournalBackend>(std::move(inner));
+std::string OutOfStepMessage(const ReplayOutOfStep& step, const std::string& thisProgram) {
+  char at[32];
+  std::snprintf(at, sizeof at, "%.2f s", step.clockMs / 1000.0);
+  std::string line = std::string("replay out of step at ") + at + ": the program differs from the one that recorded";
+  if (step.recordedBy != thisProgram) line += " (recorded by " + step.recordedBy + ", this is " + thisProgram + ")";
+  return line;
 }
 
-bool LoadJournal(const std::string& path, JournalSettings& settings, std::string& entries, std::string& error) {
-  std::string bytes;
-  if (!ReadInputFile(path, "the journal", bytes, error)) return false;
-  if (!ReadJournal(bytes, settings, entries, error)) {
+std::unique_ptr<Backend> MakeJournalBackend(std::unique_ptr<Backend> inner, JournalClock clock) {
+  return std::make_unique<JournalBackend>(std::move(inner), clock);
+}
+
+bool LoadJournal(const std::string& path, LoadedJournal& journal, std::string& error) {
+  journal = LoadedJournal{};
+  if (!ReadInputFile(path, "the journal", journal.file, error)) return false;
+  if (!CheckJournal(journal.file, journal.settings, journal.torn, error)) {
     error = path + ": " + error;
     return false;
   }
   return true;
 }
 
+void SetJournalState(std::function<std::string()> state) { State.state = std::move(state); }
+
+bool MayRecordInto(const std::string& path, std::string& error) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return true;  // a new file, or one that cannot be written: said at the start
+  std::string head;
+  bool journal = false;
+  if (S_ISREG(st.st_mode)) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+      char bytes[kJournalMagic.size()];
+      const ssize_t got = read(fd, bytes, sizeof bytes);
+      journal = got == 0 || (got == static_cast<ssize_t>(sizeof bytes) && std::string_view(bytes, sizeof bytes) == kJournalMagic);
+      close(fd);
+    }
+  }
+  if (journal) return true;
+  error = "option --record: " + path + " is not a journal; it is left as it is";
+  return false;
+}
+
 bool StartRecording(const std::string& path, const JournalSettings& settings, std::string& error) {
   StopJournal();
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error = "option --record: cannot write " + path;
+  if (!MayRecordInto(path, error) || !OpenRecordingFile(path, error)) {
+    Journal = JournalState{};
     return false;
   }
   Journal.mode = JournalState::Mode::Recording;
-  Journal.path = path;
-  Journal.fd = fd;
   Journal.buffer.reserve(kBufferBytes);
   Crash.data = Journal.buffer.data();
   Crash.from = 0;
   Crash.to = 0;
-  Crash.fd = fd;
-  WriteOrWarn(JournalFormatLine(settings));
-  Journal.lastFlush = std::chrono::steady_clock::now();
+  Crash.sequence = 0;
+  Crash.fd = Journal.fd;
+  WriteOrStop(JournalFormatLine(settings));
   InstallCrashHandlers(true);
   SetAnswerJournal(&TheAnswers);
   return true;
 }
 
-void StartReplay(std::string entries, bool paced, double speed) {
+void StartReplay(LoadedJournal journal, bool paced, double speed) {
   StopJournal();
-  Journal.loaded = std::move(entries);
+  Journal.file = std::move(journal.file);
+  JournalSettings settings;
+  std::string error;
+  Journal.reader.Open(Journal.file, settings, error);  // checked whole by LoadJournal
+  Journal.torn = journal.torn;
+  Journal.recordedBy = journal.settings.program;
   Journal.mode = JournalState::Mode::Replaying;
-  Journal.decoder = std::make_unique<JournalDecoder>(Journal.loaded);
   Journal.paced = paced;
   Journal.speed = speed > 0.0 ? speed : 1.0;
+  // Standard output as the recorded run found it, so that the replay writes the same bytes.
+  TakeTextTerminal(TextTerminal{journal.settings.terminal, journal.settings.colours});
   SetAnswerJournal(&TheAnswers);
 }
 
+bool ReplayStopsShort() { return Journal.mode == JournalState::Mode::Replaying && Journal.torn; }
+
 void StopJournal() {
   if (Journal.mode == JournalState::Mode::Recording) {
-    Flush();
     Crash.fd = -1;
     InstallCrashHandlers(false);
-    if (Journal.fd >= 0) close(Journal.fd);
+    FinishRecording();
   }
   if (ActiveAnswerJournal() == &TheAnswers) SetAnswerJournal(nullptr);
   Journal = JournalState{};

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/graphics/colours.h"
 #include "platform/runtime/text_output_feed.h"
@@ -25,6 +26,7 @@ struct TextState {
   int background = Black;
   std::function<void(std::string_view)> sink;  // empty: standard output
   bool sinkIsTerminal = false;                 // for a set sink
+  std::optional<TextTerminal> taken;           // standard output as a recorded run found it
   bool colourShown = false;                    // colour codes were sent on this line
   bool freshLine = false;                      // the next text starts on a line of its own
   int shownForeground = -1, shownBackground = -1;
@@ -32,14 +34,22 @@ struct TextState {
 
 TextState Text;
 
-bool ToTerminal() { return Text.sink ? Text.sinkIsTerminal : isatty(STDOUT_FILENO) == 1; }
-
 // A terminal shows colours unless NO_COLOR is set (to anything but nothing) or it is a dumb one.
-bool Colours() {
-  if (!ToTerminal()) return false;
+bool EnvironmentWantsColours() {
   const char* noColour = std::getenv("NO_COLOR");
   const char* term = std::getenv("TERM");
   return (noColour == nullptr || *noColour == '\0') && (term == nullptr || std::strcmp(term, "dumb") != 0);
+}
+
+bool ToTerminal() {
+  if (Text.sink) return Text.sinkIsTerminal;
+  return Text.taken ? Text.taken->terminal : isatty(STDOUT_FILENO) == 1;
+}
+
+bool Colours() {
+  if (!ToTerminal()) return false;
+  if (!Text.sink && Text.taken) return Text.taken->colours;
+  return EnvironmentWantsColours();
 }
 
 void Emit(std::string_view utf8) {
@@ -104,6 +114,13 @@ void SetTextSink(std::function<void(std::string_view utf8)> sink, bool terminal)
   Text.colourShown = false;
   Text.freshLine = false;
 }
+
+TextTerminal HostTextTerminal() {
+  const bool terminal = isatty(STDOUT_FILENO) == 1;
+  return TextTerminal{terminal, terminal && EnvironmentWantsColours()};
+}
+
+void TakeTextTerminal(const TextTerminal& recorded) { Text.taken = recorded; }
 
 void ResetTextOutput() {
   if (!Text.sink) std::fflush(stdout);

@@ -54,9 +54,10 @@ int& LiveBackends() {
 
 class SdlBackend final : public Backend {
  public:
-  SdlBackend(int ticksPerSecond, bool fullscreen, std::string shotFolder)
+  SdlBackend(int ticksPerSecond, bool fullscreen, std::string shotFolder, std::string saveFolder)
       : origin_(MonotonicMs()),
         shotFolder_(std::move(shotFolder)),
+        saveFolder_(std::move(saveFolder)),
         pacer_(ticksPerSecond),
         fullscreen_(fullscreen),
         // A press lasts at least two game ticks or 30 ms for the driver.
@@ -220,10 +221,10 @@ class SdlBackend final : public Backend {
     UpdateTitle(now);
   }
 
-  // F12: the screen into the next free file of the current folder, told in the window
+  // F12: the screen into the next free file of its folder, told in the window
   // title for a while; a failure is told on standard error too.
   void TakeScreenshot() {
-    const Screenshot shot = SaveScreenshot(".");
+    const Screenshot shot = SaveScreenshot(saveFolder_);
     if (shot.path.empty()) std::fprintf(stderr, "prallino: screenshot not saved: %s\n", shot.error.c_str());
     SDL_Window* window = SDL_GetWindowFromID(display_.WindowId());
     if (window == nullptr) return;
@@ -412,6 +413,7 @@ class SdlBackend final : public Backend {
 
   double origin_;
   std::string shotFolder_;  // where the title says a screenshot went; empty: the current folder
+  std::string saveFolder_;  // where a screenshot goes
   TickPacer pacer_;
   bool fullscreen_;
   bool stats_ = false;
@@ -440,6 +442,7 @@ class SdlBackend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdlBackend(int ticksPerSecond, bool fullscreen, std::string shotFolder) {
-  return std::make_unique<SdlBackend>(ticksPerSecond, fullscreen, std::move(shotFolder));
+std::unique_ptr<Backend> MakeSdlBackend(int ticksPerSecond, bool fullscreen, std::string shotFolder,
+                                        std::string saveFolder) {
+  return std::make_unique<SdlBackend>(ticksPerSecond, fullscreen, std::move(shotFolder), std::move(saveFolder));
 }

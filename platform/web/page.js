@@ -29,8 +29,8 @@
   const kResultsBytes = 10340;   // the table as the game reads and writes it
   let folderReady = false;       // the stored folder is loaded (play)
   const scripted = params.has('script');
-  // A scripted run and a replay keep their files in memory: a replay writes PRALLINO.RES,
-  // which must not take the place of the stored one.
+  // A scripted run and a replay keep their files in memory: a replay's PRALLINO.RES (in a
+  // folder of its own, kept only with replay-output) must not take the place of the stored one.
   const scratch = scripted || params.has('replay');
 
   // ---- The options from the query

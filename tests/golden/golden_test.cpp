@@ -32,6 +32,7 @@ constexpr std::time_t kProgramTime = 668174400;
 
 const fs::path kScenarios = PRALLINO_GOLDEN_DIR;
 constexpr const char* kJournal = "run.jnl";
+constexpr const char* kKept = "kept";  // the folder a replay keeps its own files in
 constexpr int kRefused = 64;  // the exit code of a run refused before it starts
 
 struct Manifest {
@@ -147,8 +148,10 @@ class Golden : public testing::TestWithParam<std::string> {
     run.exitCode = RunProgramIn(program_.string(), run.folder, args, out, err).exitCode;
     run.out = ReadFile(out);
     run.err = ReadFile(err);
-    for (const fs::directory_entry& entry : fs::directory_iterator(run.folder)) {
-      run.digests[entry.path().filename().string()] = FileSha256Hex(entry.path().string());
+    // Files in folders by their path inside the run's folder ("kept/PRALLINO.RES").
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(run.folder)) {
+      if (entry.is_directory()) continue;
+      run.digests[fs::relative(entry.path(), run.folder).generic_string()] = FileSha256Hex(entry.path().string());
     }
     run.digests["stdout"] = Sha256Hex(run.out);
     run.digests["stderr"] = Sha256Hex(run.err);
@@ -201,10 +204,22 @@ TEST_P(Golden, RunRecordingAndReplayGiveTheManifest) {
   // The replay gets its answers from the journal alone, in a folder of its own: no script
   // asks for shots and dumps, and no input file is there to be left as it was or kept as a
   // backup (a file of an input's bytes); the rest is the same, and so is the output, but a
-  // run that its script ended is a replay that its journal ended.
+  // run that its script ended is a replay that its journal ended. What the replay wrote
+  // itself it keeps only where it is told (kept/), under the names the recorded run wrote.
   fs::create_directories(base_ / "replay");
   fs::copy_file(recorded.folder / kJournal, base_ / "replay" / kJournal);
-  Leg replayed = Run("replay", {"--replay", kJournal}, false);
+  Leg replayed = Run("replay", {"--replay", kJournal, "--replay-output", kKept}, false);
+  for (auto it = replayed.digests.begin(); it != replayed.digests.end();) {
+    const std::string prefix = std::string(kKept) + "/";
+    if (it->first.rfind(prefix, 0) != 0) {
+      ++it;
+      continue;
+    }
+    const std::string name = it->first.substr(prefix.size());
+    EXPECT_FALSE(replayed.digests.count(name)) << name_ << ", the replay wrote " << name << " outside its own folder";
+    replayed.digests[name] = it->second;
+    it = replayed.digests.erase(it);
+  }
   replayed.digests.erase("stderr");  // compared below
   std::set<std::string> optional = ScriptFiles(name_, manifest_);
   for (const auto& [file, digest] : manifest_.digests) {

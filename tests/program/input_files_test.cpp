@@ -2,9 +2,10 @@
 // The script and journal files that the options name are read whole before the run
 // starts: what cannot be read so (a device, a pipe, a file too large, a journal that
 // would unpack to too much) is refused with one line and exit 64, in bounded memory
-// and without waiting.
+// (a journal in less than 64 MiB) and without waiting.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -27,6 +28,8 @@ constexpr std::size_t kAddressSpace = std::size_t{1} << 30;
 // some twenty times its text, twice that under AddressSanitizer, which keeps freed blocks).
 constexpr long kMostKilobytesUnread = 64 * 1024;
 constexpr long kMostKilobytesRead = (kAddressSanitizer ? 1024 : 512) * 1024;
+// A journal is read a block at a time: any refused one is held in far less.
+constexpr long kMostKilobytesJournal = 64 * 1024;
 
 std::string FormatLine() {
   JournalSettings settings;
@@ -45,30 +48,59 @@ std::string ScriptAtTheLimit() {
   return text += kBadLastLine;
 }
 
-// A journal of exactly the largest size: one stored block of waits that ends in an entry
-// that cannot be.
+// A journal of exactly the largest size: stored blocks of waits, the last of which ends in an
+// entry that cannot be.
 std::string JournalAtTheLimit() {
-  const std::string line = FormatLine();
-  std::string raw;
-  const std::size_t rawSize = kLargestInputFile - line.size() - kBlockHeaderBytes;
-  raw.reserve(rawSize);
-  while (raw.size() + 3 <= rawSize) raw += "\x01\x02";  // a wait of a microsecond
-  raw.append(rawSize - raw.size(), '\0');
-  unsigned char header[kBlockHeaderBytes];
-  RawBlockHeader(raw, header);
-  return line + std::string(reinterpret_cast<const char*>(header), sizeof header) + raw;
-}
-
-// A journal under the largest size whose blocks would unpack to gigabytes.
-std::string JournalThatUnpacksToGigabytes() {
-  const std::string block = CompressedBlock(std::string(std::size_t{16} << 20, '\0'));
   std::string file = FormatLine();
-  while (file.size() + block.size() <= kLargestInputFile) file += block;
+  file.reserve(kLargestInputFile);
+  for (std::uint32_t sequence = 0; file.size() < kLargestInputFile; ++sequence) {
+    const std::size_t room = kLargestInputFile - file.size() - kBlockHeaderBytes;
+    const bool last = room <= kLargestJournalBlock;
+    std::string raw;
+    const std::size_t rawSize = last ? room : kLargestJournalBlock;
+    raw.reserve(rawSize);
+    while (raw.size() + 3 <= rawSize) raw += "\x01\x00";  // a wait that ends where the clock is
+    raw.append(rawSize - raw.size(), last ? '\0' : '\x03');
+    unsigned char header[kBlockHeaderBytes];
+    RawBlockHeader(sequence, raw, header);
+    file += std::string(reinterpret_cast<const char*>(header), sizeof header) + raw;
+  }
   return file;
 }
 
+// Journals under the largest size whose blocks would unpack to gigabytes: of quit requests
+// (an entry a byte), and of file searches (a hundred bytes an entry).
+std::string JournalThatUnpacksTo(const std::string& entries) {
+  std::string raw;
+  while (raw.size() + entries.size() <= kLargestJournalBlock) raw += entries;
+  std::string file = FormatLine();
+  for (std::uint32_t sequence = 0;; ++sequence) {
+    const std::string block = PackedBlock(sequence, raw);
+    if (file.size() + block.size() > kLargestInputFile) return file;
+    file += block;
+  }
+}
+std::string ManyEntries() { return JournalThatUnpacksTo("\x03"); }
+std::string ManyEntryBytes() {
+  return JournalThatUnpacksTo(std::string("\x16\x00\x00\x00\x00\x64", 6) + std::string(100, 'n'));
+}
+
+// Writes the bytes into the folder's file from a child process, so that the test never holds
+// them (freed memory stays resident under AddressSanitizer, and a forked run would count it).
+void WriteInAChild(const RunFolder& folder, const std::string& name, std::string (*bytes)()) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    folder.Write(name, bytes());
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 TEST(InputFiles, WhatCannotBeReadWholeIsRefusedWithOneLineInBoundedMemory) {
-  // The bytes are made for each case and let go before the run: a child forked from the test
+  // The bytes are made for each case in a child of their own: a child forked from the test
   // starts with the test's own memory, and its peak is to be the program's.
   const struct {
     const char* name;
@@ -91,8 +123,9 @@ TEST(InputFiles, WhatCannotBeReadWholeIsRefusedWithOneLineInBoundedMemory) {
        ":" + std::to_string(kScriptWaits + 2) + ": mouse needs move, down, up or click"},
       {"at the limit, refused for its last entry", "--replay", "", JournalAtTheLimit, 0, true,
        ": the journal is damaged (an entry that cannot be)"},
-      {"unpacking to gigabytes", "--replay", "", JournalThatUnpacksToGigabytes, 0, true,
-       ": the journal unpacks to more than 128 MiB"},
+      {"unpacking to gigabytes of entries", "--replay", "", ManyEntries, 0, true,
+       ": the journal holds more than 64 Mi entries"},
+      {"unpacking to gigabytes", "--replay", "", ManyEntryBytes, 0, true, ": the journal unpacks to more than 128 MiB"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + c.option);
@@ -101,7 +134,7 @@ TEST(InputFiles, WhatCannotBeReadWholeIsRefusedWithOneLineInBoundedMemory) {
     std::string path = c.path;
     if (path.empty()) {
       path = "in.txt";
-      folder.Write(path, c.bytes());
+      WriteInAChild(folder, path, c.bytes);
       if (c.extend != 0) {
         std::filesystem::resize_file(folder.path() / path, c.extend);
       } else {
@@ -113,7 +146,9 @@ TEST(InputFiles, WhatCannotBeReadWholeIsRefusedWithOneLineInBoundedMemory) {
     EXPECT_EQ(run.exitCode, 64);
     EXPECT_EQ(run.err, "prallino: " + path + c.message + "\n");
     EXPECT_TRUE(run.out.empty());
-    EXPECT_LT(run.peakKilobytes, c.read ? kMostKilobytesRead : kMostKilobytesUnread);
+    EXPECT_LT(run.peakKilobytes, std::string(c.option) == "--replay" ? kMostKilobytesJournal
+                                 : c.read                            ? kMostKilobytesRead
+                                                                     : kMostKilobytesUnread);
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "t.jsonl")) << "nothing started";
     std::cout << "[ peak     ] " << c.name << " " << c.option << ": " << run.peakKilobytes << " KB\n";
   }

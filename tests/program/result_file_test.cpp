@@ -161,9 +161,10 @@ TEST(ResultFile, AMergedSaveReplaysFromTheJournal) {
   for (const char* journal : {"a.journal", "b.journal"}) {
     SCOPED_TRACE(journal);
     RunFolder elsewhere;
-    const ProgramRun replay = RunPrallino(elsewhere, {"--headless", "--replay", folder.File(journal)}, "");
+    const ProgramRun replay =
+        RunPrallino(elsewhere, {"--headless", "--replay", folder.File(journal), "--replay-output", "kept"}, "");
     EXPECT_EQ(replay.exitCode, 0) << replay.err;
-    replayed.push_back(elsewhere.Read("PRALLINO.RES"));
+    replayed.push_back(elsewhere.Read("kept/PRALLINO.RES"));
   }
   // One of them saved last, into the other's table; the other saved its own result alone.
   const bool bLast = replayed[1] == merged;

@@ -36,10 +36,11 @@ TEST(JournalWindow, AGamePlayedInTheWindowReplaysTheSameHeadlessAndInTheWindow) 
   ASSERT_GT(TextLines(recorded.Read("trace.jsonl")).size(), 500u);
 
   const std::string journal = recorded.File("run.jnl");
-  const ProgramRun fast = RunPrallino(headless, With({"--headless", "--replay", journal}, kOutputs), "");
+  const ProgramRun fast =
+      RunPrallino(headless, With({"--headless", "--replay", journal, "--replay-output", "kept"}, kOutputs), "");
   const std::string audio = (window.path() / "speaker.raw").string();
   const ProgramRun paced =
-      RunPrallino(window, With({"--replay", journal, "--replay-speed", "2"}, kOutputs), "",
+      RunPrallino(window, With({"--replay", journal, "--replay-speed", "2", "--replay-output", "kept"}, kOutputs), "",
                   {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio});
   for (const auto* replay : {&fast, &paced}) {
     EXPECT_EQ(replay->exitCode, 2) << replay->err;
@@ -49,8 +50,10 @@ TEST(JournalWindow, AGamePlayedInTheWindowReplaysTheSameHeadlessAndInTheWindow) 
     SCOPED_TRACE(name);
     const std::string original = recorded.Read(name);
     ASSERT_FALSE(original.empty());
-    EXPECT_TRUE(headless.Read(name) == original);
-    EXPECT_TRUE(window.Read(name) == original);
+    // What the replays wrote themselves they keep where they were told.
+    const std::string kept = std::string(name) == "PRALLINO.RES" ? "kept/" : "";
+    EXPECT_TRUE(headless.Read(kept + name) == original);
+    EXPECT_TRUE(window.Read(kept + name) == original);
   }
   // The window replay played the game's sounds.
   const std::string samples = ReadFile(audio);

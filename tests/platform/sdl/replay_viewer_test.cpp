@@ -22,17 +22,15 @@
 #include "shell/builtin_graphics.h"
 #include "shell/game_state.h"
 #include "support/files.h"
+#include "support/journal_file.h"
 
 namespace {
 
 // A journal of waits only, each 20 ms after the one before.
-std::string Waits(int count) {
-  std::string raw;
-  AnswerHistory history;
-  JournalEntry wait;
-  wait.deltaUs = 20000;
-  for (int i = 0; i < count; ++i) EncodeEntry(wait, history, raw);
-  return raw;
+LoadedJournal Waits(int count) {
+  std::vector<JournalEntry> waits;
+  for (int i = 1; i <= count; ++i) waits.push_back(WaitUntil(20.0 * i));
+  return LoadedJournalOf(JournalFile(TestJournalSettings(), waits));
 }
 
 void PushKey(SDL_Keycode sym) {
@@ -101,7 +99,7 @@ TEST(ReplayViewer, TheReplayKeepsThePaceSpacePausesEscStopsAndF12TakesAShot) {
   const TempFolder folder(true);  // the current directory: F12 writes here
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  ResetPlatform(PlatformOptions{}, MakeJournalBackend(MakeSdlBackend(200, false)));
+  ResetPlatform(PlatformOptions{}, MakeJournalBackend(MakeSdlBackend(200, false), JournalClock::Microseconds));
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
   ResetGameState();
   RegisterBuiltInGraphics();

@@ -9,6 +9,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { copyFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync, mkdirSync, statSync, utimesSync } from 'node:fs';
 import { tmpdir } from 'node:os';
+import { deflateSync } from 'node:zlib';
 import { join } from 'node:path';
 import { Browser } from './cdp.mjs';
 
@@ -136,21 +137,22 @@ test('a journal recorded in the page replays natively and in the page', async ()
   const dir = mkdtempSync(join(tmpdir(), 'prallino-replay-'));
   try {
     writeFileSync(join(dir, 'run.jnl'), recorded['run.jnl']);
-    const run = spawnSync(native, ['--headless', '--replay', 'run.jnl', '--trace', 'trace.jsonl'], { cwd: dir });
+    const run = spawnSync(native, ['--headless', '--replay', 'run.jnl', '--trace', 'trace.jsonl', '--replay-output', 'kept'], { cwd: dir });
     assert.equal(run.status, code, String(run.stderr));
-    for (const file of ['trace.jsonl', 'PRALLINO.RES']) {
-      assert.ok(readFileSync(join(dir, file)).equals(recorded[file]), `native replay: ${file} differs from the page's`);
+    for (const file of ['trace.jsonl', 'kept/PRALLINO.RES']) {
+      assert.ok(readFileSync(join(dir, file)).equals(recorded[file.replace('kept/', '')]), `native replay: ${file} differs from the page's`);
     }
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
 
   writeFileSync(join(site, 'scripts', 'journal.jnl'), recorded['run.jnl']);
-  const replay = await openPage('?headless&replay=scripts/journal.jnl&trace=1');
+  const replay = await openPage('?headless&replay=scripts/journal.jnl&trace=1&replay-output=kept');
   assert.equal(await replay.evaluate('prallino.done'), code, await replay.evaluate('prallino.stderr()'));
   const replayed = await pageFiles(replay);
-  for (const file of ['trace.jsonl', 'PRALLINO.RES']) {
-    assert.ok(replayed[file] && replayed[file].equals(recorded[file]), `replay in the page: ${file} differs`);
+  assert.ok(!replayed['PRALLINO.RES'], 'a replay keeps what it wrote only where it is told');
+  for (const file of ['trace.jsonl', 'kept/PRALLINO.RES']) {
+    assert.ok(replayed[file] && replayed[file].equals(recorded[file.replace('kept/', '')]), `replay in the page: ${file} differs`);
   }
   await replay.close();
 });
@@ -267,7 +269,13 @@ test('the golden runs in the page give their manifests, and so do their journals
       if (replaying || m.exitCode === 64) return;
       assert.ok(recorded.journal, `${name}: no journal`);
       writeFileSync(join(folder, 'replays', `${name}.jnl`), recorded.journal);
-      const replayed = await goldenPageRun(new URLSearchParams({ headless: '1', replay: `replays/${name}.jnl`, trace: '1', 'sound-log': '1', shots: '.' }));
+      const replayed = await goldenPageRun(new URLSearchParams({ headless: '1', replay: `replays/${name}.jnl`, trace: '1', 'sound-log': '1', shots: '.', 'replay-output': 'kept' }));
+      // What the replay wrote itself it keeps in kept/, under the names the recorded run wrote.
+      for (const [file, digest] of [...replayed.digests]) {
+        if (!file.startsWith('kept/')) continue;
+        replayed.digests.delete(file);
+        replayed.digests.set(file.slice(5), digest);
+      }
       const optional = new Set(['stderr']);
       for (const line of readFileSync(join(golden, name, 'script.txt'), 'utf8').split('\n')) {
         if (/^(shot|dump) /.test(line)) optional.add(line.slice(5));
@@ -279,6 +287,56 @@ test('the golden runs in the page give their manifests, and so do their journals
       assert.equal(replayed.err, recorded.err.replace(/script ended\n$/, 'replay ended\n'), `${name}, its replay in the page: stderr`);
     });
   }
+});
+
+// ---- Journals made by hand (platform/harness/JOURNAL.md): the format line with its check, and blocks.
+function crc32(bytes, crc = 0) {
+  crc = ~crc >>> 0;
+  for (const byte of bytes) {
+    crc ^= byte;
+    for (let k = 0; k < 8; k++) crc = (crc >>> 1) ^ (0xedb88320 & -(crc & 1));
+  }
+  return ~crc >>> 0;
+}
+function journalLine() {
+  const line = 'PRALLINO-JOURNAL 2 program=1.0.0 adapter=vga mouse=on heap=-1 ticks=200 terminal=no colours=no';
+  return Buffer.from(`${line} check=${crc32(Buffer.from(line)).toString(16).padStart(8, '0')}\n`);
+}
+function packedBlock(sequence, raw) {
+  const stored = deflateSync(raw, { level: 9 });
+  const header = Buffer.alloc(17);
+  header.write('Z', 0);
+  header.writeUInt32LE(sequence, 1);
+  header.writeUInt32LE(raw.length, 5);
+  header.writeUInt32LE(stored.length, 9);
+  header.writeUInt32LE(crc32(stored, crc32(header.subarray(0, 13))), 13);
+  return Buffer.concat([header, stored]);
+}
+
+// A journal of 3 MB that would unpack to gigabytes is refused at once, in the page as natively:
+// its line on the page, and done resolves; one cut short replays what is whole.
+test('a journal that cannot be replayed is refused on the page with its line', async () => {
+  const quits = Buffer.alloc(2 << 20, 3);  // a request to quit in each byte
+  const parts = [journalLine()];
+  for (let sequence = 0, size = parts[0].length; size < 3200000; sequence++) {
+    parts.push(packedBlock(sequence, quits));
+    size += parts[parts.length - 1].length;
+  }
+  writeFileSync(join(site, 'scripts', 'bomb.jnl'), Buffer.concat(parts));
+  const page = await openPage('?headless&replay=scripts/bomb.jnl');
+  assert.equal(await page.evaluate('prallino.done', 60000), 64);
+  const text = await page.evaluate("document.getElementById('text').textContent");
+  assert.match(text, /scripts\/bomb\.jnl: the journal holds more than 64 Mi entries/);
+  assert.match(text, /Exitcode 64/);
+  await page.close();
+
+  // Its only block cut: nothing whole to replay, and the replay says where the recording stops.
+  const waits = Buffer.concat(Array.from({ length: 200 }, () => Buffer.from([1, 0x88, 0x27])));  // 5 ms each
+  writeFileSync(join(site, 'scripts', 'cut.jnl'), Buffer.concat([journalLine(), packedBlock(0, waits)]).subarray(0, -3));
+  const cut = await openPage('?headless&replay=scripts/cut.jnl');
+  assert.equal(await cut.evaluate('prallino.done', 60000), 3);
+  assert.equal(await cut.evaluate('prallino.stderr()'), 'replay ended: the recording stops here\n');
+  await cut.close();
 });
 
 // A run the program or the page refuses ends with 64 and shows why on the text screen, as a
