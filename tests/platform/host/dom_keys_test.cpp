@@ -5,16 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/devices/key_codes.h"
+#include "key_actions.h"
 
 namespace {
 
-using Kind = KeyAction::Kind;
-
-KeyAction Ord(std::uint8_t code) { return {Kind::Ordinary, code}; }
-KeyAction Ext(int scan) { return {Kind::Extended, static_cast<std::uint8_t>(scan)}; }
-KeyAction Typed(std::uint8_t code) { return {Kind::Typed, code}; }
-KeyAction Act(Kind kind) { return {kind, 0}; }
-const KeyAction kNothing{};
+using namespace key_actions;
 
 constexpr DomModifiers kNone{};
 constexpr DomModifiers kCtrl{true, false, false, false};
