@@ -326,7 +326,7 @@ test('a journal that cannot be replayed is refused on the page with its line', a
   const page = await openPage('?headless&replay=scripts/bomb.jnl');
   assert.equal(await page.evaluate('prallino.done', 60000), 64);
   const text = await page.evaluate("document.getElementById('text').textContent");
-  assert.match(text, /scripts\/bomb\.jnl: the journal holds more than 64 Mi entries/);
+  assert.match(text, /bomb\.jnl: the journal holds more than 64 Mi entries/);
   assert.match(text, /Exitcode 64/);
   await page.close();
 
