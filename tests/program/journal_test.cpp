@@ -329,16 +329,23 @@ TEST(Journal, AFullDiskEndsTheJournalWhereItFilledAndItReplaysToThere) {
   EXPECT_EQ(wholeSounds.compare(0, sounds.size(), sounds), 0);
 }
 
-TEST(Journal, ACrashKeepsTheJournalUpToItAndItsReplaySaysTheRecordingStopsThere) {
-  // Headless without a script, the program waits on its title for ever; then it crashes.
-  RunFolder folder;
+// Starts the program headless without a script in folder, recording run.jnl: it waits on its
+// title for ever, until the test ends it. Its pid.
+pid_t StartRecordingOnTheTitle(const std::string& folder) {
   const pid_t pid = fork();
   if (pid == 0) {
-    if (chdir(folder.path().c_str()) != 0 || !freopen("/dev/null", "w", stdout)) _exit(120);
+    if (chdir(folder.c_str()) != 0 || !freopen("/dev/null", "w", stdout)) _exit(120);
     const std::string bin = ProgramPath();
     execl(bin.c_str(), bin.c_str(), "--headless", "--record", "run.jnl", static_cast<char*>(nullptr));
     _exit(127);
   }
+  return pid;
+}
+
+TEST(Journal, ACrashKeepsTheJournalUpToItAndItsReplaySaysTheRecordingStopsThere) {
+  // Headless without a script, the program waits on its title for ever; then it crashes.
+  RunFolder folder;
+  const pid_t pid = StartRecordingOnTheTitle(folder.path());
   // Once the recording runs (the format line is written at its start), a second more, then the crash.
   for (int i = 0; i < 200 && ReadFile(folder.path() / "run.jnl").empty(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -547,13 +554,7 @@ TEST(Journal, RecordingRefusesWhatIsNotAJournalAndReplacesAJournalOnlyWhole) {
   }
 
   // Killed while it records over it: the old journal stays whole, the new one is beside it.
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(folder.path().c_str()) != 0 || !freopen("/dev/null", "w", stdout)) _exit(120);
-    const std::string bin = ProgramPath();
-    execl(bin.c_str(), bin.c_str(), "--headless", "--record", "run.jnl", static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const pid_t pid = StartRecordingOnTheTitle(folder.path());
   std::string beside;
   for (int i = 0; i < 400 && beside.empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
